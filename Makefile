@@ -1,0 +1,36 @@
+# Front door: `make` builds, `make run` runs every program on its example,
+# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan.
+PRESET ?= release
+BUILD := build
+P ?=
+
+.PHONY: all build run test sanitize clean
+
+all: build
+
+build:
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+
+# `make run` runs each program on examples/<program>.txt;
+# `make run P=<program>` runs one program on standard input.
+run: build
+ifeq ($(P),)
+	@for input in examples/*.txt; do \
+	  prog=$$(basename $$input .txt); \
+	  echo "== $$prog < $$input"; \
+	  $(BUILD)/bin/$$prog < $$input; status=$$?; \
+	  echo; echo "-- exit status $$status"; \
+	done
+else
+	@$(BUILD)/bin/$(P)
+endif
+
+test: build
+	@ctest --preset $(PRESET)
+
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+clean:
+	rm -rf build build-debug build-sanitize

@@ -1,0 +1,105 @@
+// conrt: the checked console runtime.
+//
+// A checked program is a sequence of statements on two streams:
+//   read statement:  read_int(x); io_check(); ... read_end() or read_ln(); io_check();
+//   write statement: write_int / write_char / write_str, each + io_check(); ...
+//                    write_end() or write_ln(); io_check();
+// plus, where the program wants them, range_check() on narrow stores and array
+// indices (error 201) and checked_add() / checked_sub() for signed 32-bit
+// arithmetic (error 215).
+//
+// Standard input and output go through fixed 256-byte buffers, one system call
+// per buffer; standard output is written out at every statement end only when
+// it is a terminal. A failure is reported only by the run-time error stop: a
+// message on standard output after the program's own output, then the process
+// ends with the error number as its exit status. Nothing is written to
+// standard error. At the normal end standard output is written out and the
+// process ends with 0 (or 101 if that last write-out fails).
+//
+// Error numbers: 101 output not fully written, 106 malformed integer token,
+// 201 range check, 215 overflow check, 200 division by zero, 202 stack
+// overflow, 216 invalid memory access, and for a failed read of standard
+// input the system's error code (Linux errno; 100 if it has none).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace conrt {
+
+// ---- Read statements (standard input) ----
+
+// Reads one integer token into `destination`; 0 at the end of the input. A
+// malformed token leaves 0 and makes error 106 pending.
+void read_int(std::int32_t& destination);
+// Closes a read statement; the rest of the line stays for the next read.
+inline void read_end() {}
+// Discards the rest of the current line, its line end included.
+void read_ln();
+
+// ---- Write statements (standard output) ----
+
+// `width` is a minimum: shorter text is preceded by blanks.
+void write_int(std::int32_t value, std::int32_t width);
+void write_char(char byte, std::int32_t width);
+void write_str(std::string_view text, std::int32_t width);  // at most 255 bytes
+void write_end();  // writes standard output out when it is a terminal
+void write_ln();   // CR LF, then as write_end
+
+// ---- The run-time error stop ----
+
+// Stops the program with `number`; the error place is the return address of
+// this call. The checks below stop through the same path.
+[[noreturn]] void run_error(std::uint16_t number);
+
+namespace detail {
+extern std::uint16_t pending;  // the pending I/O error, 0 when none
+// Stop with `number`, error place = the return address. Deliberately not
+// declared noreturn: the caller's code follows the call with a trap, so the
+// return address stays inside the caller and names the check's own line.
+[[gnu::cold, gnu::noinline]] void stop(std::uint16_t number);
+[[gnu::cold, gnu::noinline]] void stop_pending();
+constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t highest) {
+  return value < lowest || value > highest;
+}
+}  // namespace detail
+
+}  // namespace conrt
+
+// ---- Checks ----
+// Like assert, the checks are macros: the test is inline and the cold call of
+// the stop sits in the caller's code at the caller's line, so the error place
+// the message names (and addr2line resolves) is the failing check itself.
+
+#define CONRT_STOP_(call) (call, __builtin_trap())
+
+// Reports a pending I/O error (and clears it) through the run-time error stop.
+#define io_check() \
+  (__builtin_expect(::conrt::detail::pending != 0, 0) ? CONRT_STOP_(::conrt::detail::stop_pending()) : void())
+
+// Error 201 when `value` lies outside lowest..highest (full 32-bit compare).
+#define range_check(value, lowest, highest)                                   \
+  (__builtin_expect(::conrt::detail::outside((value), (lowest), (highest)), 0) \
+       ? CONRT_STOP_(::conrt::detail::stop(201))                              \
+       : void())
+
+// a + b and a - b on signed 32-bit values; error 215 when the exact result
+// leaves -2147483648..2147483647.
+#define checked_add(a, b) CONRT_CHECKED_(__builtin_add_overflow, a, b)
+#define checked_sub(a, b) CONRT_CHECKED_(__builtin_sub_overflow, a, b)
+#define CONRT_CHECKED_(op, a, b)                                                               \
+  __extension__({                                                                            \
+    std::int32_t conrt_result_;                                                              \
+    if (__builtin_expect(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &conrt_result_), 0)) \
+      CONRT_STOP_(::conrt::detail::stop(215));                                               \
+    conrt_result_;                                                                           \
+  })
+
+// Marks a procedure of a checked program: it stays a routine of its own (never
+// inlined, cloned or split), so a stop inside it shows its frame in the
+// back-trace.
+#if defined(__clang__)
+#define CONRT_PROCEDURE [[gnu::noinline]]
+#else
+#define CONRT_PROCEDURE [[gnu::noipa]]
+#endif

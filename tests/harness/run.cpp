@@ -1,0 +1,320 @@
+#include "run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+int memory_file(std::string_view bytes) {
+  int fd = memfd_create("harness", MFD_CLOEXEC);
+  if (fd < 0) fail("memfd_create");
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) fail("write");
+    done += static_cast<std::size_t>(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string slurp(int fd) {
+  std::string all;
+  lseek(fd, 0, SEEK_SET);
+  char chunk[65536];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(n));
+  return all;
+}
+
+// Appends whatever `fd` has now; returns false once it is at its end.
+bool drain(int fd, std::string* into) {
+  char chunk[65536];
+  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (n > 0) {
+    into->append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+  return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void open_raw_terminal(int* master, int* slave) {
+  if (openpty(master, slave, nullptr, nullptr, nullptr) < 0) fail("openpty");
+  termios mode{};
+  tcgetattr(*slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(*slave, TCSANOW, &mode);
+  fcntl(*master, F_SETFD, FD_CLOEXEC);
+}
+
+std::vector<char*> environment(const std::vector<std::string>& extra, std::vector<std::string>* store) {
+  for (char** e = environ; *e; ++e) store->emplace_back(*e);
+  for (const auto& e : extra) store->push_back(e);
+  std::vector<char*> list;
+  for (auto& e : *store) list.push_back(e.data());
+  list.push_back(nullptr);
+  return list;
+}
+
+// In the child: puts `fd` at `target` (or closes `target` for -1) and execs.
+[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, char** env) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  if (in < 0) {
+    close(0);
+  } else if (in != 0) {
+    dup2(in, 0);
+  }
+  dup2(out, 1);
+  dup2(err, 2);
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  execve(path.c_str(), argv, env);
+  _exit(127);
+}
+
+void decode_status(int raw, Result* result) {
+  if (WIFEXITED(raw)) {
+    result->status = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    result->signal = WTERMSIG(raw);
+  }
+}
+
+}  // namespace
+
+std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
+std::string fixture(std::string_view name) { return std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name); }
+
+Result run(const std::string& path, std::string_view input, const Options& options) {
+  Result result;
+  std::vector<std::string> store;
+  auto env = environment(options.env, &store);
+
+  int in = -1, feed = -1;  // child's descriptor 0, and our writing end for Source::pipe
+  switch (options.source) {
+    case Source::bytes: in = memory_file(input); break;
+    case Source::pipe: {
+      int p[2];
+      if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
+      in = p[0];
+      feed = p[1];
+      fcntl(feed, F_SETFL, O_NONBLOCK);
+      break;
+    }
+    case Source::closed: break;
+    case Source::directory: in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); break;
+  }
+
+  int out = -1, drain_fd = -1, out_file = -1;
+  switch (options.sink) {
+    case Sink::file: out = out_file = memory_file(""); break;
+    case Sink::pipe:
+    case Sink::closed_pipe: {
+      int p[2];
+      if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
+      out = p[1];
+      if (options.sink == Sink::pipe) {
+        drain_fd = p[0];
+      } else {
+        close(p[0]);
+      }
+      break;
+    }
+    case Sink::terminal: open_raw_terminal(&drain_fd, &out); break;
+    case Sink::full: out = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+  }
+  if (drain_fd >= 0) fcntl(drain_fd, F_SETFL, O_NONBLOCK);
+  int err = memory_file("");
+
+  pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) exec_child(path, in, out, err, env.data());
+
+  if (in >= 0) close(in);
+  if (out != out_file) close(out);
+
+  std::size_t fed = 0;
+  if (feed >= 0 && input.empty()) {
+    close(feed);
+    feed = -1;
+  }
+  const auto deadline = Clock::now() + options.timeout;
+  int raw = 0;
+  bool exited = false;
+  while (!exited) {
+    pollfd fds[2];
+    int count = 0;
+    if (drain_fd >= 0) fds[count++] = {drain_fd, POLLIN, 0};
+    if (feed >= 0) fds[count++] = {feed, POLLOUT, 0};
+    poll(fds, static_cast<nfds_t>(count), 2);
+    if (drain_fd >= 0 && !drain(drain_fd, &result.out)) {
+      close(drain_fd);
+      drain_fd = -1;
+    }
+    if (feed >= 0) {
+      ssize_t n = ::write(feed, input.data() + fed, input.size() - fed);
+      if (n > 0) fed += static_cast<std::size_t>(n);
+      if ((n < 0 && errno != EAGAIN) || fed == input.size()) {
+        close(feed);
+        feed = -1;
+      }
+    }
+    exited = waitpid(pid, &raw, WNOHANG) == pid;
+    if (!exited && Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      result.timed_out = true;
+      exited = true;
+    }
+  }
+  if (feed >= 0) close(feed);
+  if (drain_fd >= 0) {
+    while (drain(drain_fd, &result.out)) {
+    }
+    close(drain_fd);
+  }
+  decode_status(raw, &result);
+  if (out_file >= 0) {
+    result.out = slurp(out_file);
+    close(out_file);
+  }
+  result.err = slurp(err);
+  close(err);
+  return result;
+}
+
+namespace {
+
+bool is_hex8(std::string_view s) {
+  if (s.size() != 8) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string parse_stop(std::string_view out, std::string* own, Stop* stop) {
+  const std::string_view head = "Runtime error ";
+  std::size_t at = out.rfind(head);
+  if (at == std::string_view::npos) return "no \"Runtime error \" in the output";
+  *own = std::string(out.substr(0, at));
+  std::string_view rest = out.substr(at + head.size());
+
+  // First line: the number, " at $", the place.
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || (digits > 1 && rest[0] == '0')) return "bad error number";
+  stop->number = std::stoi(std::string(rest.substr(0, digits)));
+  rest.remove_prefix(digits);
+  if (rest.substr(0, 5) != " at $") return "missing \" at $\"";
+  rest.remove_prefix(5);
+  stop->place = std::string(rest.substr(0, 8));
+  if (!is_hex8(stop->place)) return "error place is not 8 uppercase hex digits";
+  rest.remove_prefix(8);
+  if (rest.substr(0, 2) != "\r\n") return "first line does not end with CR LF";
+  rest.remove_prefix(2);
+
+  // Then "  $" lines: the place again, then the back-trace.
+  std::vector<std::string> lines;
+  while (rest.substr(0, 3) == "  $") {
+    std::string_view digits8 = rest.substr(3, 8);
+    if (!is_hex8(digits8)) return "address line without 8 uppercase hex digits";
+    if (rest.substr(11, 2) != "\r\n") return "address line does not end with CR LF";
+    lines.emplace_back(digits8);
+    rest.remove_prefix(13);
+  }
+  if (lines.empty() || lines.front() != stop->place) return "second line does not repeat the error place";
+  stop->trace.assign(lines.begin() + 1, lines.end());
+  if (stop->trace.empty()) return "no back-trace line";
+  if (rest != "\r\n") return "message does not end with one empty CR LF line";
+  return "";
+}
+
+Terminal::Terminal(const std::string& path) {
+  int slave = -1;
+  open_raw_terminal(&master_, &slave);
+  int p[2];
+  if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
+  input_ = p[1];
+  int err = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  std::vector<std::string> store;
+  auto env = environment({}, &store);
+  pid_ = fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) exec_child(path, p[0], slave, err, env.data());
+  close(p[0]);
+  close(slave);
+  close(err);
+}
+
+Terminal::~Terminal() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (input_ >= 0) close(input_);
+}
+
+void Terminal::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(input_, bytes.data(), bytes.size());
+    if (n < 0) fail("write");
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Terminal::close_input() {
+  close(input_);
+  input_ = -1;
+}
+
+std::string Terminal::read(std::size_t want, std::chrono::milliseconds wait) {
+  std::string got;
+  const auto deadline = Clock::now() + wait;
+  while (got.size() < want) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[4096];
+    ssize_t n = ::read(master_, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+int Terminal::finish(std::string* rest) {
+  int raw = 0;
+  waitpid(pid_, &raw, 0);
+  pid_ = -1;
+  rest->clear();
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+  while (drain(master_, rest)) {
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace harness

@@ -1,0 +1,86 @@
+// End-to-end harness: runs a built program on exact input bytes and captures
+// its standard output, standard error and exit status.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+// Where the program's standard input comes from.
+enum class Source {
+  bytes,      // the given input bytes, as a regular file
+  pipe,       // the given input bytes through a pipe, closed after the last byte
+  closed,     // descriptor 0 is not open
+  directory,  // descriptor 0 is a directory: every read fails
+};
+
+// Where the program's standard output goes.
+enum class Sink {
+  file,         // a regular file
+  pipe,         // a pipe, drained while the program runs
+  terminal,     // a pseudo-terminal in raw mode (no line-end translation)
+  full,         // /dev/full: every write fails with "no space"
+  closed_pipe,  // a pipe whose reading end is already closed
+};
+
+struct Options {
+  Source source = Source::bytes;
+  Sink sink = Sink::file;
+  std::chrono::milliseconds timeout{20000};
+  std::vector<std::string> env;  // extra NAME=value entries
+};
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;       // exit status, or -1 when ended by a signal
+  int signal = 0;        // the signal that ended it, 0 if none
+  bool timed_out = false;
+};
+
+// Path of a built program: build/bin/<name>, or a test fixture by its name.
+std::string program(std::string_view name);
+std::string fixture(std::string_view name);
+
+Result run(const std::string& path, std::string_view input, const Options& options = {});
+
+// The run-time error message that follows a checked program's own output.
+struct Stop {
+  int number = 0;
+  std::string place;                // 8 uppercase hexadecimal digits
+  std::vector<std::string> trace;   // the back-trace addresses, innermost first
+};
+
+// Splits `out` into the program's own output and a well-formed run-time error
+// message at its end. Returns an empty string when the message is well formed,
+// else a description of what is wrong; fills `own` and `stop`.
+std::string parse_stop(std::string_view out, std::string* own, Stop* stop);
+
+// Interactive run on a pseudo-terminal: input is fed piece by piece and output
+// read as it arrives, to see when the program writes its output out.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& path);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void send(std::string_view bytes);
+  void close_input();
+  // What arrived on the terminal within `wait` (at least `want` bytes, or all
+  // that came before the wait ran out).
+  std::string read(std::size_t want, std::chrono::milliseconds wait);
+  // Waits for the end; returns the exit status (-1 on a signal) and the rest
+  // of the output in `rest`.
+  int finish(std::string* rest);
+
+ private:
+  int pid_ = -1;
+  int master_ = -1;
+  int input_ = -1;
+};
+
+}  // namespace harness
