@@ -30,7 +30,7 @@ struct Options {
   Source source = Source::bytes;
   Sink sink = Sink::file;
   std::chrono::milliseconds timeout{20000};
-  std::vector<std::string> env;  // extra NAME=value entries
+  std::vector<std::string> env{};  // extra NAME=value entries
 };
 
 struct Result {
