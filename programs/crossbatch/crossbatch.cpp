@@ -1,0 +1,141 @@
+// crossbatch: covers the 1-cells of up to five grids with five-cell crosses
+// (a centre and its four edge neighbours), placed greedily in row-major order
+// of their centres and numbered from 1 within each test case. A test case is
+// accepted when it has at least 3 rows and 3 columns and every 1-cell ends up
+// covered; all of the input is read before anything is written.
+//
+// On the checked runtime with I/O checks only: values are kept as the low 16
+// bits of what was read and the cross counter wraps in 16 bits, unchecked.
+// The one guard is on the capacity (five test cases, 500 x 500 cells): the
+// first store beyond it stops with 201 before anything outside is touched.
+#include <cstdint>
+
+#include "conrt.hpp"
+
+using namespace conrt;
+
+constexpr std::int16_t most_tests = 5;
+constexpr std::int16_t most_cells = 500;  // rows, and columns
+using Grid = std::int16_t[most_cells + 1][most_cells + 1];  // [1..500][1..500]; index 0 unused
+
+std::int16_t TESTS, TEST, ROW, COL, CROSSES;
+Grid GRID;
+Grid COVER1, COVER2, COVER3, COVER4, COVER5;
+std::int16_t STATUS[most_tests + 1];  // 2: write the covering, 0: write -1
+std::int16_t ROWS[most_tests + 1], COLS[most_tests + 1];
+
+// The cover grid of test case `test` (1..5).
+Grid& cover_of(std::int16_t test) {
+  switch (test) {
+    case 1: return COVER1;
+    case 2: return COVER2;
+    case 3: return COVER3;
+    case 4: return COVER4;
+    default: return COVER5;
+  }
+}
+
+// The low 16 bits of a value read, as a signed 16-bit number.
+std::int16_t low_bits(std::int32_t value) { return static_cast<std::int16_t>(value); }
+
+// The next cross number: after 32767 comes -32768.
+std::int16_t next_cross(std::int16_t crosses) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint16_t>(crosses) + 1u));
+}
+
+int main() {
+  std::int32_t value;
+
+  read_int(value);
+  io_check();
+  TESTS = low_bits(value);
+  read_ln();
+  io_check();
+
+  for (TEST = 1; TEST <= TESTS; ++TEST) {
+    range_check(TEST, 1, most_tests);  // a sixth test case stops here
+    Grid& C = cover_of(TEST);
+    STATUS[TEST] = 2;
+    CROSSES = 0;
+
+    read_int(value);
+    io_check();
+    ROWS[TEST] = low_bits(value);
+    read_int(value);
+    io_check();
+    COLS[TEST] = low_bits(value);
+    read_ln();
+    io_check();
+
+    // A grid wider or taller than GRID stops at its first cell beyond it,
+    // before that cell is read.
+    for (ROW = 1; ROW <= ROWS[TEST]; ++ROW) {
+      for (COL = 1; COL <= COLS[TEST]; ++COL) {
+        range_check(ROW, 1, most_cells);
+        range_check(COL, 1, most_cells);
+        read_int(value);
+        io_check();
+        GRID[ROW][COL] = low_bits(value);
+        read_end();
+        io_check();
+      }
+      if (ROW == ROWS[TEST]) break;  // a bound of 32767 must not step ROW past it
+    }
+
+    if (ROWS[TEST] < 3 || COLS[TEST] < 3) {
+      STATUS[TEST] = 0;
+      continue;
+    }
+
+    // From here on the grid lies within 3..500 rows and columns.
+    for (ROW = 2; ROW <= ROWS[TEST] - 1; ++ROW) {
+      for (COL = 2; COL <= COLS[TEST] - 1; ++COL) {
+        if (GRID[ROW][COL] == 1 && GRID[ROW - 1][COL] == 1 && GRID[ROW + 1][COL] == 1 &&
+            GRID[ROW][COL - 1] == 1 && GRID[ROW][COL + 1] == 1 && C[ROW][COL] == 0 && C[ROW - 1][COL] == 0 &&
+            C[ROW + 1][COL] == 0 && C[ROW][COL - 1] == 0 && C[ROW][COL + 1] == 0) {
+          CROSSES = next_cross(CROSSES);
+          C[ROW][COL] = CROSSES;
+          C[ROW - 1][COL] = CROSSES;
+          C[ROW + 1][COL] = CROSSES;
+          C[ROW][COL - 1] = CROSSES;
+          C[ROW][COL + 1] = CROSSES;
+        }
+      }
+    }
+
+    // Accepted only when no 1-cell is left uncovered.
+    for (ROW = 1; ROW <= ROWS[TEST]; ++ROW) {
+      if (STATUS[TEST] == 0) break;
+      for (COL = 1; COL <= COLS[TEST]; ++COL) {
+        if (GRID[ROW][COL] == 1 && C[ROW][COL] == 0) {
+          STATUS[TEST] = 0;
+          break;
+        }
+      }
+    }
+  }
+
+  // TESTS is at most 5 here: a sixth test case has stopped the program.
+  for (TEST = 1; TEST <= TESTS; ++TEST) {
+    if (STATUS[TEST] == 0) {
+      write_str("-1", 0);
+      io_check();
+      write_ln();
+      io_check();
+      continue;
+    }
+    const Grid& C = cover_of(TEST);
+    for (ROW = 1; ROW <= ROWS[TEST]; ++ROW) {
+      for (COL = 1; COL <= COLS[TEST]; ++COL) {
+        write_int(C[ROW][COL], 0);
+        io_check();
+        write_char(' ', 0);
+        io_check();
+        write_end();
+        io_check();
+      }
+      write_ln();
+      io_check();
+    }
+  }
+}
