@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize clean
+.PHONY: all build run test sanitize bench clean
 
 all: build
 
@@ -31,6 +31,11 @@ test: build
 
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+# `make bench` prints one table: each program at its capacity against the time
+# needed just to read the same input.
+bench: build
+	@bash bench/run.sh $(BUILD)
 
 clean:
 	rm -rf build build-debug build-sanitize

@@ -1,0 +1,55 @@
+// measure <runs> <input> <program>: runs the program `runs` times with the
+// input file on standard input and standard output on /dev/null, and prints
+// the median wall time in seconds and the peak resident memory in KiB.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// One run: its wall time, and its peak memory through `peak_kib`.
+double run_once(const char* input, const char* program, long* peak_kib) {
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(input, O_RDONLY);
+    int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto stop = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) {
+    std::fprintf(stderr, "measure: %s did not run\n", program);
+    std::exit(1);
+  }
+  *peak_kib = std::max(*peak_kib, usage.ru_maxrss);
+  return std::chrono::duration<double>(stop - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: measure <runs> <input> <program>\n");
+    return 2;
+  }
+  const int runs = std::max(1, std::atoi(argv[1]));
+  std::vector<double> times;
+  long peak_kib = 0;
+  for (int i = 0; i < runs; ++i) times.push_back(run_once(argv[2], argv[3], &peak_kib));
+  std::sort(times.begin(), times.end());
+  std::printf("%.4f %ld\n", times[times.size() / 2], peak_kib);
+}
