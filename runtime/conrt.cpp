@@ -354,7 +354,9 @@ struct Startup {
     output.console = messages.console = isatty(output.handle) == 1;
     dl_iterate_phdr(record_module, nullptr);
     signal(SIGPIPE, SIG_IGN);  // a reader that has gone makes a failed write
+#ifndef CONRT_LEAVE_FAULTS  // fuzzing builds leave faults to the sanitizers and the fuzzer
     catch_faults();
+#endif
     std::atexit(normal_end);
   }
 };

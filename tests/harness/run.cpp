@@ -5,11 +5,15 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -105,7 +109,30 @@ void decode_status(int raw, Result* result) {
 std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
 std::string fixture(std::string_view name) { return std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name); }
 
+namespace {
+
+// With SUITE_SEED_DIR set, every input a test feeds a program is kept as
+// <dir>/<program>/<hash>: the seeds of the fuzzers.
+void keep_as_seed(const std::string& path, std::string_view input) {
+  const char* dir = std::getenv("SUITE_SEED_DIR");
+  if (dir == nullptr || *dir == 0) return;
+  std::uint64_t hash = 14695981039346656037u;
+  for (unsigned char c : input) hash = (hash ^ c) * 1099511628211u;
+  const std::string folder = std::string(dir) + "/" + path.substr(path.rfind('/') + 1);
+  mkdir(dir, 0755);
+  mkdir(folder.c_str(), 0755);
+  char name[32];
+  std::snprintf(name, sizeof name, "/%016llx", static_cast<unsigned long long>(hash));
+  if (FILE* file = std::fopen((folder + name).c_str(), "wb")) {
+    std::fwrite(input.data(), 1, input.size(), file);
+    std::fclose(file);
+  }
+}
+
+}  // namespace
+
 Result run(const std::string& path, std::string_view input, const Options& options) {
+  keep_as_seed(path, input);
   Result result;
   std::vector<std::string> store;
   auto env = environment(options.env, &store);
