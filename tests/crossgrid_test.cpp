@@ -1,0 +1,222 @@
+// End-to-end tests of crossgrid. Categories: placing and numbering crosses;
+// what the printed grid shows (absolute values, no separators); the border
+// left by earlier test cases; failed reads and input that ends early; grids
+// the program refuses; output written before the next test case is read;
+// output that cannot be written; random runs of several test cases against a
+// reference model of the never-cleared matrix.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string out;
+  int status = 0;
+  std::string err = "";
+};
+
+harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
+  harness::Options options;
+  options.sink = sink;
+  return harness::run(harness::program("crossgrid"), input, options);
+}
+
+void check_table(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = run(c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+const std::string worked = "4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n";
+const std::string worked_out = "01000\n11120\n01222\n00020\n";
+
+TEST(Crossgrid, Covering) {
+  check_table({
+      {"worked example", "1\n" + worked, worked_out},
+      {"stray 1 stays uncovered", "1\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n1 0 0 1 0\n", "01000\n11120\n01222\n10020\n"},
+      {"no test case", "0\n" + worked, ""},
+      {"negative test count", "-2\n" + worked, ""},
+      {"empty input", "", ""},
+      {"no rows", "1 0 5", "-1\n"},
+      {"negative columns", "1 3 -1", "-1\n"},
+      {"no cell holds 1", "1 3 3 0 0 0 0 0 0 0 0 0", "-1\n"},
+      {"two rows of ones", "1 2 5 1 1 1 1 1 1 1 1 1 1", "-1\n"},
+      {"two columns of ones", "1 5 2 1 1 1 1 1 1 1 1 1 1", "-1\n"},
+      {"3 x 3 of ones", "1 3 3 1 1 1 1 1 1 1 1 1", "111\n111\n111\n"},
+      {"first centre in row-major order wins", "1 3 4 0 1 1 0 1 1 1 1 0 1 1 0", "0110\n1111\n0110\n"},
+      {"other values print as their magnitude", "1 3 4 0 1 0 7 1 1 1 -5 0 1 0 0", "0107\n1115\n0100\n"},
+      {"32-bit extremes", "1 3 4 0 1 0 -2147483648 1 1 1 2147483647 0 1 0 0",
+       "0102147483648\n1112147483647\n0100\n"},
+      {"7 never covered", "1 3 3 0 1 0 1 7 1 0 1 0", "-1\n"},
+      {"blank kinds and plus signs", "1\r\n3\t3\v+0 +1 0\f1 1 1\n\n0 1 0", "010\n111\n010\n"},
+  });
+}
+
+// A 3-row strip with twelve crosses side by side: numbers of two digits are
+// written with nothing between them.
+TEST(Crossgrid, TwoDigitNumbers) {
+  std::string input = "1 3 36\n", edge_row, middle_row;
+  std::string edge_out, middle_out;
+  for (int c = 1; c <= 36; c++) {
+    bool centre_column = (c - 2) % 3 == 0;
+    edge_row += centre_column ? "1 " : "0 ";
+    middle_row += "1 ";
+    int cross = (c - 1) / 3 + 1;  // cross k has its centre at column 3k-1
+    edge_out += centre_column ? std::to_string(cross) : "0";
+    middle_out += std::to_string(cross);
+  }
+  input += edge_row + "\n" + middle_row + "\n" + edge_row + "\n";
+  auto r = run(input);
+  EXPECT_EQ(r.out, edge_out + "\n" + middle_out + "\n" + edge_out + "\n");
+  EXPECT_EQ(edge_out.substr(edge_out.size() - 4), "0120");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Row n+1 and column m+1 hold what earlier test cases left there.
+TEST(Crossgrid, LeftoverBorder) {
+  check_table({
+      {"a 1 left below", "2\n3 3\n0 0 0\n0 0 0\n0 1 0\n2 3\n0 1 0\n1 1 1\n", "-1\n010\n111\n"},
+      {"a 1 left to the right", "2\n3 4\n0 0 0 0\n0 0 0 1\n0 0 0 0\n3 3\n0 0 1\n0 1 1\n0 0 1\n", "-1\n001\n011\n001\n"},
+      // The cross of the second test case marks the border cell, so the
+      // same grid finds no cross in the third.
+      {"border cell covered and kept", "3\n3 4\n0 0 0 0\n0 0 0 1\n0 0 0 0\n3 3\n0 0 1\n0 1 1\n0 0 1\n3 3\n0 0 1\n0 1 1\n0 0 1\n",
+       "-1\n001\n011\n001\n-1\n"},
+      {"numbering restarts per test case", "2\n3 3 0 1 0 1 1 1 0 1 0\n3 3 0 1 0 1 1 1 0 1 0\n", "010\n111\n010\n010\n111\n010\n"},
+  });
+}
+
+// A failed read leaves its cell, count or size as it was, and every later
+// read fails too.
+TEST(Crossgrid, FailedReads) {
+  const std::string first = "3 3 0 1 0 1 1 1 0 1 0\n";
+  check_table({
+      {"input ends after the first of three", "3\n" + first, "010\n111\n010\n-1\n-1\n"},
+      {"unread cells keep the previous grid", "2\n3 3 0 0 0 0 0 1 0 1 0\n3 3 0 1 0 1 1\n", "-1\n010\n111\n010\n"},
+      {"cell that is not a number", "2\n3 3 0 0 0 0 0 1 0 1 0\n3 3 0 1 0 1 1 x 0 0 0\n", "-1\n010\n111\n010\n"},
+      {"cell above 32 bits", "1 3 4 0 1 0 0 1 1 1 0 0 1 0 2147483648", "0100\n1110\n0100\n"},
+      {"cell below 32 bits", "1 3 4 0 1 0 0 1 1 1 0 0 1 0 -2147483649", "0100\n1110\n0100\n"},
+      {"later reads fail after a bad cell", "1 3 4 0 1 0 0 1 1 1 0 0 1 0 x 5 7", "0100\n1110\n0100\n"},
+      {"count above 32 bits", "2147483648 " + first, ""},
+      {"sizes kept when unreadable", "2\n" + first + "x", "010\n111\n010\n-1\n"},
+  });
+}
+
+TEST(Crossgrid, Refused) {
+  const std::string big = "crossgrid: grid larger than 500 x 500\n";
+  const std::string first = "3 3 0 1 0 1 1 1 0 1 0\n";
+  check_table({
+      {"501 rows, after the earlier result", "2\n" + first + "501 3\n", "010\n111\n010\n", 1, big},
+      {"501 columns", "1 3 501", "", 1, big},
+      {"no rows but 501 columns", "1 0 501", "", 1, big},
+  });
+}
+
+// The reference: its own never-cleared matrix, with the same greedy scan.
+struct Model {
+  std::vector<std::vector<long long>> cell = std::vector<std::vector<long long>>(502, std::vector<long long>(502, 0));
+
+  std::string test_case(int n, int m, const std::vector<long long>& values) {
+    for (int r = 1; r <= n; r++)
+      for (int c = 1; c <= m; c++) cell[r][c] = values[(r - 1) * m + (c - 1)];
+    long long crosses = 0;
+    const int dr[] = {0, 0, 1, 0, -1}, dc[] = {0, -1, 0, 1, 0};
+    for (int r = 1; r <= n; r++)
+      for (int c = 1; c <= m; c++) {
+        bool all = true;
+        for (int k = 0; k < 5; k++) all = all && cell[r + dr[k]][c + dc[k]] == 1;
+        if (!all) continue;
+        crosses++;
+        for (int k = 0; k < 5; k++) cell[r + dr[k]][c + dc[k]] = -crosses;
+      }
+    if (crosses == 0) return "-1\n";
+    std::string out;
+    for (int r = 1; r <= n; r++) {
+      for (int c = 1; c <= m; c++) out += std::to_string(cell[r][c] < 0 ? -cell[r][c] : cell[r][c]);
+      out += "\n";
+    }
+    return out;
+  }
+};
+
+// Several test cases of changing sizes per run, mostly ones, so that crosses
+// and leftover borders are common.
+TEST(Crossgrid, RandomRunsAgainstModel) {
+  std::mt19937 random(5);
+  const long long rare[] = {0, 0, 0, 2, -1, 13};
+  for (int round = 0; round < 150; round++) {
+    Model model;
+    int t = static_cast<int>(random() % 6) + 1;
+    std::string input = std::to_string(t) + "\n", expected;
+    for (int k = 0; k < t; k++) {
+      int n = static_cast<int>(random() % 8), m = static_cast<int>(random() % 8);
+      input += std::to_string(n) + " " + std::to_string(m) + "\n";
+      std::vector<long long> values;
+      for (int i = 0; i < n * m; i++) {
+        values.push_back(random() % 4 ? 1 : rare[random() % 6]);
+        input += std::to_string(values.back()) + (i % m == m - 1 ? "\n" : " ");
+      }
+      expected += model.test_case(n, m, values);
+    }
+    SCOPED_TRACE(input);
+    auto r = run(input);
+    ASSERT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(Crossgrid, FullSizeGrids) {
+  std::mt19937 random(500);
+  Model model;
+  std::string input = "2\n", expected;
+  for (int k = 0; k < 2; k++) {
+    input += "500 500\n";
+    std::vector<long long> values;
+    for (int i = 0; i < 500 * 500; i++) {
+      values.push_back(random() % 8 ? 1 : 0);
+      input += values.back() ? "1 " : "0 ";
+    }
+    expected += model.test_case(500, 500, values);
+  }
+  auto r = run(input);
+  EXPECT_TRUE(r.out == expected);
+  EXPECT_EQ(r.status, 0);
+}
+
+// Each result is written out before the next test case is read.
+TEST(Crossgrid, ResultBeforeNextTestCase) {
+  harness::Terminal terminal(harness::program("crossgrid"));
+  terminal.send("2\n3 3\n0 1 0\n1 1 1\n0 1 0\n");
+  EXPECT_EQ(terminal.read(12, 5000ms), "010\n111\n010\n");
+  terminal.send("1 1\n1\n");
+  terminal.close_input();
+  std::string rest;
+  EXPECT_EQ(terminal.finish(&rest), 0);
+  EXPECT_EQ(rest, "-1\n");
+}
+
+TEST(Crossgrid, OutputThatCannotBeWritten) {
+  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
+    SCOPED_TRACE(sink == harness::Sink::full ? "full device" : "closed pipe");
+    auto r = run("3\n" + worked + worked + "1 1 0\n", sink);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "crossgrid: cannot write standard output\n");
+    EXPECT_EQ(run("0", sink).status, 0);
+  }
+}
+
+}  // namespace
