@@ -1,10 +1,17 @@
 #include "run.hpp"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stddef.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -77,8 +84,84 @@ std::vector<char*> environment(const std::vector<std::string>& extra, std::vecto
   return list;
 }
 
+// ---- Failing the Nth read or write ----
+// The child installs a seccomp filter that hands every read and write system
+// call on descriptors 0 and 1 to us; we let each go on, except the Nth, which
+// fails with the chosen error. This sits below every library, so stdio,
+// iostreams and the runtime's raw calls are all counted alike.
+
+int install_io_listener() {
+  constexpr std::uint32_t fd_offset = offsetof(seccomp_data, args[0]);
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_read, 5, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_readv, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_writev, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pread64, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwrite64, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, fd_offset),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  return static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+}
+
+void send_descriptor(int socket, int fd) {
+  char byte = 0;
+  iovec data{&byte, 1};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+  sendmsg(socket, &message, 0);
+}
+
+int receive_descriptor(int socket) {
+  char byte = 0;
+  iovec data{&byte, 1};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  if (recvmsg(socket, &message, 0) <= 0) return -1;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  if (header == nullptr || header->cmsg_type != SCM_RIGHTS) return -1;
+  int fd = -1;
+  std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+  return fd;
+}
+
+// Answers one intercepted call: the `fail_call`th fails, the others go on.
+void answer_io_call(int listener, const Options& options, Result* result) {
+  seccomp_notif request{};
+  if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) return;
+  seccomp_notif_resp response{};
+  response.id = request.id;
+  if (++result->io_calls == options.fail_call) {
+    response.error = -options.fail_errno;
+    result->failed_write = request.data.nr == SYS_write || request.data.nr == SYS_writev || request.data.nr == SYS_pwrite64;
+  } else {
+    response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+  }
+  ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
+}
+
 // In the child: puts `fd` at `target` (or closes `target` for -1) and execs.
-[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, char** env) {
+[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, char** env, int notify = -1) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -90,6 +173,7 @@ std::vector<char*> environment(const std::vector<std::string>& extra, std::vecto
   }
   dup2(out, 1);
   dup2(err, 2);
+  if (notify >= 0) send_descriptor(notify, install_io_listener());
   for (int fd = 3; fd < 1024; ++fd) close(fd);
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execve(path.c_str(), argv, env);
@@ -173,9 +257,20 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   if (drain_fd >= 0) fcntl(drain_fd, F_SETFL, O_NONBLOCK);
   int err = memory_file("");
 
+  int notify[2] = {-1, -1};
+  if (options.fail_call > 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, notify) < 0) fail("socketpair");
+
   pid_t pid = fork();
   if (pid < 0) fail("fork");
-  if (pid == 0) exec_child(path, in, out, err, env.data());
+  if (pid == 0) exec_child(path, in, out, err, env.data(), notify[1]);
+
+  int listener = -1;
+  if (options.fail_call > 0) {
+    close(notify[1]);
+    listener = receive_descriptor(notify[0]);
+    close(notify[0]);
+    if (listener < 0) fail("no seccomp listener");
+  }
 
   if (in >= 0) close(in);
   if (out != out_file) close(out);
@@ -189,11 +284,13 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   int raw = 0;
   bool exited = false;
   while (!exited) {
-    pollfd fds[2];
+    pollfd fds[3];
     int count = 0;
+    if (listener >= 0) fds[count++] = {listener, POLLIN, 0};
     if (drain_fd >= 0) fds[count++] = {drain_fd, POLLIN, 0};
     if (feed >= 0) fds[count++] = {feed, POLLOUT, 0};
     poll(fds, static_cast<nfds_t>(count), 2);
+    if (listener >= 0 && (fds[0].revents & POLLIN)) answer_io_call(listener, options, &result);
     if (drain_fd >= 0 && !drain(drain_fd, &result.out)) {
       close(drain_fd);
       drain_fd = -1;
@@ -215,6 +312,7 @@ Result run(const std::string& path, std::string_view input, const Options& optio
     }
   }
   if (feed >= 0) close(feed);
+  if (listener >= 0) close(listener);
   if (drain_fd >= 0) {
     while (drain(drain_fd, &result.out)) {
     }

@@ -31,6 +31,10 @@ struct Options {
   Sink sink = Sink::file;
   std::chrono::milliseconds timeout{20000};
   std::vector<std::string> env{};  // extra NAME=value entries
+  // When above 0: the Nth read or write system call on descriptor 0 or 1
+  // fails with `fail_errno` (the earlier and later ones go through).
+  int fail_call = 0;
+  int fail_errno = 5;  // EIO
 };
 
 struct Result {
@@ -39,6 +43,8 @@ struct Result {
   int status = -1;       // exit status, or -1 when ended by a signal
   int signal = 0;        // the signal that ended it, 0 if none
   bool timed_out = false;
+  int io_calls = 0;  // read and write system calls on descriptors 0 and 1, when counted
+  bool failed_write = false;  // the call made to fail was a write
 };
 
 // Path of a built program: build/bin/<name>, or a test fixture by its name.
