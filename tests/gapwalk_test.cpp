@@ -1,0 +1,343 @@
+// gapwalk end to end: walks and their totals, the line rules of its input
+// (three free tokens, then one position per line), every check that can stop
+// it and which one stops it first, and a comparison with a literal reference
+// of the walk (exchange sort, 64-bit arithmetic that notes where 32 bits
+// would overflow) on many random inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string out;  // the result line, or "" after a stop
+  int stop;         // 0 for a normal end, else the run-time error number
+};
+
+// Runs gapwalk on `input`; returns the error place of a stop ("" otherwise).
+std::string expect_run(const std::string& input, const std::string& out, int stop_number,
+                       const harness::Options& options = {}) {
+  auto result = harness::run(harness::program("gapwalk"), input, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, stop_number);
+  if (stop_number == 0) {
+    EXPECT_EQ(result.out, out);
+    return "";
+  }
+  std::string own;
+  harness::Stop stop;
+  EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
+  EXPECT_EQ(own, out);
+  EXPECT_EQ(stop.number, stop_number);
+  EXPECT_EQ(stop.trace.size(), 1u);  // every check sits in the main body
+  return stop.place;
+}
+
+std::string lines(const std::vector<std::int64_t>& values) {
+  std::string all;
+  for (auto v : values) all += std::to_string(v) + "\n";
+  return all;
+}
+
+TEST(Gapwalk, Walks) {
+  const std::vector<Case> table = {
+      {"worked example", "3 10 5\n4\n1\n7\n", "23\r\n", 0},
+      {"one position, straight through", "1 3 5\n2\n", "3\r\n", 0},
+      {"a reset before the last leg", "1 10 5\n5\n", "15\r\n", 0},
+      {"first position beyond the limit", "1 10 5\n6\n", "-1\r\n", 0},
+      {"gaps equal to F or to D are taken", "3 9 3\n0\n3\n6\n", "15\r\n", 0},
+      {"positions are sorted", "2 10 5\n6\n1\n", "24\r\n", 0},
+      {"a gap larger than D", "2 10 5\n1\n7\n", "-1\r\n", 0},
+      {"a last leg larger than D", "1 20 5\n1\n", "-1\r\n", 0},
+      {"duplicate positions give gaps of 0", "3 4 5\n2\n2\n2\n", "4\r\n", 0},
+      {"end position at the last position", "2 4 5\n1\n4\n", "4\r\n", 0},
+      {"end position before the last position", "1 1 5\n3\n", "1\r\n", 0},
+      {"negative positions", "2 3 5\n-2\n1\n", "3\r\n", 0},
+      {"negative limit", "1 1 -1\n-3\n", "-1\r\n", 0},
+      {"missing positions read as 0 and are sorted", "3 6 5\n4\n", "12\r\n", 0},
+      {"empty input: N = 0 has no last position", "", "", 201},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    expect_run(c.input, c.out, c.stop);
+  }
+}
+
+// The three header numbers are read without discarding anything; each
+// position is the first token after the previous read, and the rest of its
+// line is discarded.
+TEST(Gapwalk, InputLayout) {
+  const std::vector<Case> table = {
+      {"header over three lines", "2\n10\n5\n6\n1\n", "24\r\n", 0},
+      {"first position on the header line", "2 10 5 6\n1\n", "24\r\n", 0},
+      {"rest of a position's line is discarded", "2 10 5\n6 junk\n1 x\n", "24\r\n", 0},
+      {"two positions on one line: the second is lost", "2 10 5\n6 1\n", "-1\r\n", 0},
+      {"blank lines before a position", "2 10 5\n\n\n6\n\n1\n", "24\r\n", 0},
+      {"CR LF line ends", "2 10 5\r\n6\r\n1\r\n", "24\r\n", 0},
+      {"CR alone ends a line", "2 10 5\r6 x\r1\r", "24\r\n", 0},
+      {"last line without a line end", "2 10 5\n6\n1", "24\r\n", 0},
+      {"nothing after the positions is read", "1 3 5\n2\nnot a number\n", "3\r\n", 0},
+      {"other token forms", "$2 &12 %101\n0x6\n+1\n", "24\r\n", 0},
+      {"malformed header token", "3 10 x\n4\n1\n7\n", "", 106},
+      {"malformed position", "2 10 5\n6\n1.5\n", "", 106},
+      {"position beyond 32 bits", "1 10 5\n2147483648\n", "", 106},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    expect_run(c.input, c.out, c.stop);
+  }
+}
+
+// The line of the program's source that holds `needle` (its `nth` such line).
+int source_line(const std::string& needle, int nth = 1) {
+  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/programs/gapwalk/gapwalk.cpp");
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number)
+    if (line.find(needle) != std::string::npos && --nth == 0) return number;
+  return 0;
+}
+
+// The source line an error place stands for, as "gapwalk.cpp:<line>".
+std::string place_line(const std::string& place) {
+  const std::string command = "addr2line -e " + harness::program("gapwalk") + " 0x" + place;
+  std::string answer;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 512> chunk;
+    while (fgets(chunk.data(), chunk.size(), pipe)) answer += chunk.data();
+    pclose(pipe);
+  }
+  const auto slash = answer.rfind('/');
+  answer = answer.substr(slash == std::string::npos ? 0 : slash + 1);
+  return answer.substr(0, answer.find_first_of(" \n"));
+}
+
+std::string at(const std::string& needle, int nth = 1) {
+  return "gapwalk.cpp:" + std::to_string(source_line(needle, nth));
+}
+
+// The io_check that follows the line holding `needle`.
+std::string after(const std::string& needle) {
+  const int line = source_line(needle);
+  return "gapwalk.cpp:" + std::to_string(line == 0 ? 0 : line + 1);
+}
+
+// Each stop comes from the check the walk's order of evaluation reaches
+// first; the place names that check's line.
+TEST(Gapwalk, Stops) {
+  struct Stop {
+    const char* name;
+    std::string input;
+    int number;
+    std::string line;
+  };
+  std::string positions_3000;
+  for (int i = 0; i < 3000; ++i) positions_3000 += "0\n";
+  const std::vector<Stop> table = {
+      {"N = 0: the last leg's index", "0 5 5\n", 201, at("range_check(N, 1, 3000)")},
+      {"negative N: the last leg's index", "-1 5 5\n", 201, at("range_check(N, 1, 3000)")},
+      {"N = -2147483648: the sort's bound N - 1", "-2147483648 5 5\n", 215, at("checked_sub(N, 1)")},
+      {"N = 3001: after 3000 positions", "3001 0 0\n" + positions_3000, 201,
+       at("range_check(I, 1, 3000)", 1)},
+      {"N = 3001: the 3001st position is never read", "3001 0 0\n" + positions_3000 + "x\n", 201,
+       at("range_check(I, 1, 3000)", 1)},
+      {"N = 3001: the 3000th position is read", "3001 0 0\n" + positions_3000.substr(2) + "x\n", 106,
+       after("read_int(A[I])")},
+      {"first leg: D - A[1]", "1 0 2147483647\n-1\n", 215, at("F = checked_sub(D, A[1])")},
+      {"gap A[I] - A[I-1]", "2 0 5\n-1000\n2147483647\n", 215, at("if (checked_sub(A[I], A[previous]) <= F)")},
+      {"intermediate A[I] + X, though the total would fit", "2 2147483647 2147483647\n1\n2147483647\n", 215,
+       at("X = checked_sub(checked_add(A[I], X), A[previous])")},
+      {"X + V after the walk became impossible", "2 2147483647 1000000000\n1073741824\n2147483647\n", 215,
+       at("X = checked_sub(checked_add(X, V), A[N])")},
+      {"last leg V - A[N]", "1 2147483647 5\n-1\n", 215, at("if (checked_sub(V, A[N]) <= F)")},
+      {"reset between positions: X + D", "3 2000000000 1500000000\n0\n1000000000\n2000000000\n", 215,
+       at("X = checked_add(X, D);", 1)},
+      {"reset before the end: X + D", "1 2000000000 1500000000\n1000000000\n", 215, at("X = checked_add(X, D);", 2)},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.line, "gapwalk.cpp:0");
+    const std::string place = expect_run(c.input, "", c.number);
+    EXPECT_EQ(place_line(place), c.line);
+  }
+}
+
+TEST(Gapwalk, CapacityOf3000Positions) {
+  std::string input = "3000 3000 3000\n";
+  for (int i = 3000; i >= 1; --i) input += std::to_string(i) + "\n";
+  expect_run(input, "3000\r\n", 0);
+}
+
+TEST(Gapwalk, OutputThatCannotBeWrittenStopsWith101) {
+  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
+    auto result = harness::run(harness::program("gapwalk"), "3 10 5\n4\n1\n7\n", {.sink = sink});
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// ---- The literal reference ----
+
+struct Outcome {
+  std::string out;  // the result line after a normal end
+  int stop = 0;     // 201 or 215 when a check would stop the walk
+};
+
+struct Stopped {
+  int number;
+};
+
+// Every value as the walk's 32-bit arithmetic would hold it; leaving the
+// 32-bit range is where the program stops with 215.
+std::int64_t fit(std::int64_t value) {
+  if (value < INT32_MIN || value > INT32_MAX) throw Stopped{215};
+  return value;
+}
+
+std::int64_t index(std::int64_t k) {
+  if (k < 1 || k > 3000) throw Stopped{201};
+  return k;
+}
+
+// The walk transcribed step by step: `given` are the positions as read
+// (missing ones are 0), the sort is the exchange sort itself.
+Outcome reference(std::int64_t N, std::int64_t V, std::int64_t D, const std::vector<std::int64_t>& given) {
+  std::vector<std::int64_t> A(3001, 0);
+  std::int64_t X = 0, F = 0, S = 0;
+  try {
+    for (std::int64_t I = 1; I <= N; ++I) {
+      index(I);
+      A[I] = static_cast<std::size_t>(I - 1) < given.size() ? given[I - 1] : 0;
+    }
+    const std::int64_t last = fit(N - 1);
+    for (std::int64_t I = 1; I <= last; ++I) {
+      for (X = fit(I + 1);; ++X) {
+        if (A[index(I)] > A[index(X)]) std::swap(A[I], A[X]);
+        if (X == N) break;  // a counted loop leaves its index at the bound
+      }
+    }
+    S = 1;
+    if (A[1] <= D) {
+      F = fit(D - A[1]);
+      X = fit(D - F);
+    } else {
+      S = 0;
+    }
+    for (std::int64_t I = 2; I <= N; ++I) {
+      const std::int64_t a = A[index(I)], before = A[index(fit(I - 1))];
+      if (fit(a - before) <= F) {
+        F = fit(fit(F - a) + before);
+        X = fit(fit(a + X) - before);
+      } else if (fit(a - before) <= D) {
+        X = fit(X + F);
+        X = fit(X + D);
+        F = fit(fit(D - a) + before);
+        X = fit(fit(X + D) - F);
+      } else {
+        S = 0;
+      }
+    }
+    const std::int64_t last_position = A[index(N)];
+    if (fit(V - last_position) <= F) {
+      F = fit(fit(F - V) + last_position);
+      X = fit(fit(X + V) - last_position);
+    } else if (fit(V - last_position) <= D) {
+      X = fit(X + F);
+      X = fit(X + D);
+      F = fit(fit(D - V) + last_position);
+      X = fit(fit(X + D) - F);
+    } else {
+      S = 0;
+    }
+  } catch (const Stopped& stopped) {
+    return {"", stopped.number};
+  }
+  return {std::to_string(S == 0 ? -1 : X) + "\r\n", 0};
+}
+
+TEST(Gapwalk, ReferenceAgreesOnTheTable) {
+  EXPECT_EQ(reference(3, 10, 5, {4, 1, 7}).out, "23\r\n");
+  EXPECT_EQ(reference(3, 6, 5, {4}).out, "12\r\n");
+  EXPECT_EQ(reference(2, 2147483647, 2147483647, {1, 2147483647}).stop, 215);
+  EXPECT_EQ(reference(2, 2147483647, 1000000000, {1073741824, 2147483647}).stop, 215);
+  EXPECT_EQ(reference(0, 5, 5, {}).stop, 201);
+  EXPECT_EQ(reference(-2147483648LL, 5, 5, {}).stop, 215);
+}
+
+// Values from a few scales, so that walks succeed, fail, and overflow at
+// every step.
+std::int64_t random_value(std::mt19937& random) {
+  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+    case 0: return std::uniform_int_distribution<std::int64_t>(-3, 3)(random);
+    case 1: return std::uniform_int_distribution<std::int64_t>(0, 30)(random);
+    case 2: return std::uniform_int_distribution<std::int64_t>(0, 1000)(random);
+    case 3: return std::uniform_int_distribution<std::int64_t>(-1, 1)(random) * (std::int64_t{1} << 30);
+    case 4: return std::uniform_int_distribution<std::int64_t>(INT32_MIN, INT32_MAX)(random);
+    default: return std::uniform_int_distribution<int>(0, 1)(random) ? INT32_MAX : INT32_MIN;
+  }
+}
+
+TEST(Gapwalk, MatchesTheReferenceOnRandomInputs) {
+  std::mt19937 random(20240601);
+  int stops = 0, impossible = 0, totals = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::int64_t N = std::uniform_int_distribution<int>(0, 12)(random) == 0
+                               ? std::uniform_int_distribution<std::int64_t>(-2, 0)(random)
+                               : std::uniform_int_distribution<std::int64_t>(1, 12)(random);
+    // Walks that can succeed need positions between 0 and V and a limit
+    // above the gaps; half the rounds draw from that, half from anything.
+    const bool tame = round % 2 == 0;
+    const std::int64_t V = tame ? std::uniform_int_distribution<std::int64_t>(0, 60)(random) : random_value(random);
+    const std::int64_t D = tame ? std::uniform_int_distribution<std::int64_t>(0, 25)(random) : random_value(random);
+    std::vector<std::int64_t> given;
+    const std::int64_t present = std::uniform_int_distribution<int>(0, 8)(random) == 0
+                                     ? std::uniform_int_distribution<std::int64_t>(0, std::max<std::int64_t>(N, 0))(random)
+                                     : std::max<std::int64_t>(N, 0);
+    for (std::int64_t i = 0; i < present; ++i)
+      given.push_back(tame ? std::uniform_int_distribution<std::int64_t>(0, V)(random) : random_value(random));
+
+    const std::string input = std::to_string(N) + " " + std::to_string(V) + " " + std::to_string(D) + "\n" + lines(given);
+    const Outcome expected = reference(N, V, D, given);
+    SCOPED_TRACE(input);
+    expect_run(input, expected.out, expected.stop);
+    if (expected.stop != 0) {
+      ++stops;
+    } else if (expected.out == "-1\r\n") {
+      ++impossible;
+    } else {
+      ++totals;
+    }
+    if (HasFailure()) break;
+  }
+  // The rounds reach every kind of outcome.
+  EXPECT_GT(stops, 40);
+  EXPECT_GT(impossible, 40);
+  EXPECT_GT(totals, 40);
+}
+
+TEST(Gapwalk, MatchesTheReferenceAtCapacity) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::int64_t> given;
+    for (int i = 0; i < 3000; ++i) given.push_back(std::uniform_int_distribution<std::int64_t>(0, 1000000)(random));
+    const std::int64_t D = round == 0 ? 1000000 : 2000;
+    const std::string input = "3000 1000000 " + std::to_string(D) + "\n" + lines(given);
+    const Outcome expected = reference(3000, 1000000, D, given);
+    SCOPED_TRACE(round);
+    expect_run(input, expected.out, expected.stop);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// splitsweep end to end: overlap counts with their tie rules (touching
+// intervals and intervals of radius 0 never overlap), free token layout, the
+// overflow checks on each interval, the capacity guard, and comparisons with
+// a brute-force count on random intervals.
+//
+// No check inside SORTNI or MERGE can fail: within the capacity their sums
+// stay below 200002, and a count above the capacity stops before the sort.
+// Every stop that can be provoked therefore comes from the main body and has
+// one back-trace line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string out;  // the result, or "" after a stop
+  int stop;         // 0 for a normal end, else the run-time error number
+};
+
+// Runs splitsweep on `input`; returns the error place of a stop ("" otherwise).
+std::string expect_run(const std::string& input, const std::string& out, int stop_number,
+                       const harness::Options& options = {}) {
+  auto result = harness::run(harness::program("splitsweep"), input, options);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, stop_number);
+  if (stop_number == 0) {
+    EXPECT_EQ(result.out, out);
+    return "";
+  }
+  std::string own;
+  harness::Stop stop;
+  EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
+  EXPECT_EQ(own, out);
+  EXPECT_EQ(stop.number, stop_number);
+  EXPECT_EQ(stop.trace.size(), 1u);
+  return stop.place;
+}
+
+TEST(Splitsweep, Overlaps) {
+  const std::vector<Case> table = {
+      {"worked example: touching at 2", "3\n0 2\n3 1\n10 -4\n", "1", 0},
+      {"three nested", "3\n5 5\n6 -3\n7 1\n", "3", 0},
+      {"N = 0", "0\n", "0", 0},
+      {"empty input", "", "0", 0},
+      {"negative N reads no pair", "-5\n1 2\n", "0", 0},
+      {"N = -2147483648", "-2147483648\n", "0", 0},
+      {"one interval", "1\n7 3\n", "1", 0},
+      {"one interval of radius 0", "1\n7 0\n", "0", 0},
+      {"touching intervals", "2\n1 1\n3 1\n", "1", 0},
+      {"overlapping by a little", "2\n1 1\n2 1\n", "2", 0},
+      {"radius 0 inside another", "2\n0 10\n5 0\n", "1", 0},
+      {"radius 0 at a start", "2\n0 10\n-10 0\n", "1", 0},
+      {"the same interval four times", "4\n1 2\n1 2\n1 -2\n1 2\n", "4", 0},
+      {"a negative radius counts as its absolute value", "2\n0 -3\n2 3\n", "2", 0},
+      {"a chain of touching intervals", "4\n1 1\n3 1\n5 1\n7 1\n", "1", 0},
+      {"input ends inside a pair", "3\n0 5\n1 5\n2", "2", 0},
+      {"input ends early", "5\n0 5\n1 5\n", "2", 0},
+      {"the widest intervals", "2\n0 2147483647\n-1 2147483647\n", "2", 0},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    expect_run(c.input, c.out, c.stop);
+  }
+}
+
+// No read statement discards anything, so the line layout does not matter.
+TEST(Splitsweep, InputLayout) {
+  const std::vector<Case> table = {
+      {"all on one line", "3 0 2 3 1 10 -4", "1", 0},
+      {"one token per line", "3\n0\n2\n3\n1\n10\n-4\n", "1", 0},
+      {"pairs split over lines", "3\n0\n2 3\n1 10\n-4", "1", 0},
+      {"tabs, CR LF and form feeds", "3\r\n0\t2\f3\r\n1 10 \t-4\r\n", "1", 0},
+      {"other token forms", "$3 0 %10 &3 +1 0xA -$4", "1", 0},
+      {"nothing after the last pair is read", "1\n0 1\njunk\n", "1", 0},
+      {"malformed count", "3x\n", "", 106},
+      {"malformed radius", "2\n0 5\n1 5.0\n", "", 106},
+      {"a centre beyond 32 bits", "1\n2147483648 1\n", "", 106},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    expect_run(c.input, c.out, c.stop);
+  }
+}
+
+int source_line(const std::string& needle) {
+  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/programs/splitsweep/splitsweep.cpp");
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number)
+    if (line.find(needle) != std::string::npos) return number;
+  return 0;
+}
+
+// "splitsweep.cpp:<line>" of an error place.
+std::string place_line(const std::string& place) {
+  const std::string command = "addr2line -e " + harness::program("splitsweep") + " 0x" + place;
+  std::string answer;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 512> chunk;
+    while (fgets(chunk.data(), chunk.size(), pipe)) answer += chunk.data();
+    pclose(pipe);
+  }
+  const auto slash = answer.rfind('/');
+  answer = answer.substr(slash == std::string::npos ? 0 : slash + 1);
+  return answer.substr(0, answer.find_first_of(" \n"));
+}
+
+std::string at(const std::string& needle) { return "splitsweep.cpp:" + std::to_string(source_line(needle)); }
+
+std::string pairs(int count, const std::string& pair) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += pair;
+  return all;
+}
+
+TEST(Splitsweep, Stops) {
+  struct Stop {
+    const char* name;
+    std::string input;
+    int number;
+    std::string line;
+  };
+  const std::string start = at("BE[A] = checked_sub(B, magnitude(C))");
+  const std::string end = at("EN[A] = checked_add(magnitude(C), B)");
+  const std::string capacity = at("range_check(A, 0, capacity)");
+  const std::string full = pairs(100000, "0 1\n");
+  const std::vector<Stop> table = {
+      {"the end overflows", "1\n2147483647 1\n", 215, end},
+      {"the start overflows", "1\n-2147483648 1\n", 215, start},
+      {"radius -2147483648, centre 0: the start", "1\n0 -2147483648\n", 215, start},
+      {"radius -2147483648, centre 5: the start", "1\n5 -2147483648\n", 215, start},
+      {"radius -2147483648, negative centre: the end", "1\n-1 -2147483648\n", 215, end},
+      {"an overflow stops before the next pair is read", "2\n2147483647 1\nx 1\n", 215, end},
+      {"a bad token in a later pair", "2\n0 1\n1 x\n", 106, ""},
+      {"100001 pairs: the store beyond the capacity", "100001\n" + full + "0 1\n", 201, capacity},
+      {"beyond the capacity the pair is still read", "100001\n" + full + "0 x\n", 106, ""},
+      {"beyond the capacity no interval is formed", "100001\n" + full + "2147483647 1\n", 201, capacity},
+      {"a huge count with the input ending", "2147483647\n" + full, 201, capacity},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(start, "splitsweep.cpp:0");
+    ASSERT_NE(end, "splitsweep.cpp:0");
+    ASSERT_NE(capacity, "splitsweep.cpp:0");
+    const std::string place = expect_run(c.input, "", c.number);
+    if (!c.line.empty()) {
+      EXPECT_EQ(place_line(place), c.line);
+    }
+  }
+}
+
+TEST(Splitsweep, OutputThatCannotBeWrittenStopsWith101) {
+  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
+    auto result = harness::run(harness::program("splitsweep"), "1 0 1", {.sink = sink});
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// ---- Against a direct count ----
+
+struct Interval {
+  std::int64_t start, end;
+};
+
+// The largest number of open intervals holding one point: such a point can be
+// taken just right of some start, where interval j holds it exactly when
+// start_j <= that start < end_j.
+std::int64_t brute_force(const std::vector<Interval>& intervals) {
+  std::int64_t best = 0;
+  for (const auto& at : intervals) {
+    std::int64_t open = 0;
+    for (const auto& other : intervals) open += other.start <= at.start && at.start < other.end;
+    best = std::max(best, open);
+  }
+  return best;
+}
+
+std::string input_of(const std::vector<std::pair<std::int64_t, std::int64_t>>& given) {
+  std::string all = std::to_string(given.size()) + "\n";
+  for (const auto& [centre, radius] : given) all += std::to_string(centre) + " " + std::to_string(radius) + "\n";
+  return all;
+}
+
+TEST(Splitsweep, MatchesADirectCountOnRandomIntervals) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < 150; ++round) {
+    // Small ranges make many equal coordinates; wide ones spread over 32 bits.
+    const std::int64_t span = round % 3 == 0 ? 6 : round % 3 == 1 ? 1000 : (std::int64_t{1} << 30) - 1;
+    const int count = std::uniform_int_distribution<int>(1, round < 140 ? 60 : 2000)(random);
+    std::vector<std::pair<std::int64_t, std::int64_t>> given;
+    std::vector<Interval> intervals;
+    for (int i = 0; i < count; ++i) {
+      const std::int64_t centre = std::uniform_int_distribution<std::int64_t>(-span, span)(random);
+      const std::int64_t radius = std::uniform_int_distribution<std::int64_t>(-span, span)(random) / (round % 2 + 1);
+      given.emplace_back(centre, radius);
+      intervals.push_back({centre - std::abs(radius), centre + std::abs(radius)});
+    }
+    SCOPED_TRACE(round);
+    expect_run(input_of(given), std::to_string(brute_force(intervals)), 0);
+    if (HasFailure()) break;
+  }
+}
+
+// At the capacity, against a count over the sorted events of the same
+// intervals (ends before starts at equal coordinates).
+TEST(Splitsweep, CapacityOf100000Intervals) {
+  std::mt19937 random(99);
+  for (const std::int64_t span : {std::int64_t{1000}, (std::int64_t{1} << 30) - 1}) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> given;
+    std::vector<std::pair<std::int64_t, int>> events;  // (coordinate, -1 end / +1 start)
+    for (int i = 0; i < 100000; ++i) {
+      const std::int64_t centre = std::uniform_int_distribution<std::int64_t>(-span, span)(random);
+      const std::int64_t radius = std::uniform_int_distribution<std::int64_t>(-span, span)(random) / 8;
+      given.emplace_back(centre, radius);
+      events.emplace_back(centre - std::abs(radius), +1);
+      events.emplace_back(centre + std::abs(radius), -1);
+    }
+    std::sort(events.begin(), events.end());
+    std::int64_t open = 0, best = 0;
+    for (const auto& [coordinate, step] : events) best = std::max(best, open += step);
+    SCOPED_TRACE(span);
+    expect_run(input_of(given), std::to_string(best), 0);
+  }
+  // All the same: the whole capacity overlaps.
+  expect_run("100000\n" + pairs(100000, "-3 -7\n"), "100000", 0);
+}
+
+}  // namespace
