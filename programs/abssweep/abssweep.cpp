@@ -74,7 +74,9 @@ int main() {
     }
   }
 
-  std::sort(a, a + 2 * n, abs_lt);
+  // Through a lambda rather than a function pointer, so that the comparison
+  // is inlined into the sort.
+  std::sort(a, a + 2 * n, [](long long x, long long y) { return abs_lt(x, y); });
 
   // Events of one absolute value are one coordinate: apply them together and
   // compare only between groups, so touching intervals never overlap.

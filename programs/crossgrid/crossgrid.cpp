@@ -6,6 +6,7 @@
 //
 // The matrix is never cleared: row n+1 and column m+1, the border of the
 // current grid, hold what earlier test cases left there.
+#include <charconv>
 #include <csignal>
 #include <iostream>
 
@@ -36,6 +37,17 @@ void place_crosses() {
 // Unsigned, so that a cell read as -2147483648 prints as 2147483648.
 unsigned magnitude(int x) { return x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x); }
 
+// Writes row r, every cell as its magnitude with nothing between them, and a
+// line end. The row is formatted here and written in one piece: a stream
+// insertion per cell would cost more than reading the cell did.
+void write_row(int r) {
+  char line[500 * 10 + 1];  // up to 500 cells of up to 10 digits, and the line end
+  char* end = line;
+  for (int c = 1; c <= m; c++) end = std::to_chars(end, line + sizeof line, magnitude(matrix[r][c])).ptr;
+  *end++ = '\n';
+  std::cout.write(line, end - line) << std::flush;
+}
+
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
   std::ios::sync_with_stdio(false);
@@ -55,10 +67,7 @@ int main() {
     if (res <= 0) {
       std::cout << "-1\n" << std::flush;
     } else {
-      for (int r = 1; r <= n; r++) {
-        for (int c = 1; c <= m; c++) std::cout << magnitude(matrix[r][c]);
-        std::cout << '\n' << std::flush;
-      }
+      for (int r = 1; r <= n; r++) write_row(r);
     }
     if (!std::cout) {
       std::cerr << "crossgrid: cannot write standard output\n";
