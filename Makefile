@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench clean
+.PHONY: all build run test sanitize bench install clean
 
 all: build
 
@@ -36,6 +36,11 @@ sanitize:
 # needed just to read the same input.
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# `make install PREFIX=/usr/local` installs the eleven programs into PREFIX/bin.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-debug build-sanitize
