@@ -67,6 +67,7 @@ TEST(Gapwalk, Walks) {
       {"negative positions", "2 3 5\n-2\n1\n", "3\r\n", 0},
       {"negative limit", "1 1 -1\n-3\n", "-1\r\n", 0},
       {"missing positions read as 0 and are sorted", "3 6 5\n4\n", "12\r\n", 0},
+      {"one position leaves X at 0: X + V fits", "1 2147483647 5\n2147483647\n", "-1\r\n", 0},
       {"empty input: N = 0 has no last position", "", "", 201},
   };
   for (const auto& c : table) {

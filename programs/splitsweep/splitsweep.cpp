@@ -36,12 +36,19 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
     } else if (P == D) {
       PO[TR] = K[S];
       S = checked_add(S, 1);
-    } else if (K[P] < K[S]) {
-      PO[TR] = K[P];
-      P = checked_add(P, 1);
     } else {
-      PO[TR] = K[S];
-      S = checked_add(S, 1);
+      // Left if strictly smaller. On unsorted data this choice is a coin
+      // toss for the processor, so it is made by arithmetic, not by a jump:
+      // P + 1 after taking the left element, S + 1 after taking the right;
+      // adding 0 to the other cannot overflow, so each check fires exactly
+      // when its own + 1 would.
+      const std::int32_t left = K[P], right = K[S];
+      const std::int32_t take_left = left < right;  // 1 or 0
+      const std::uint32_t pick = 0u - static_cast<std::uint32_t>(take_left);
+      PO[TR] = static_cast<std::int32_t>(static_cast<std::uint32_t>(right) ^
+                                         ((static_cast<std::uint32_t>(left) ^ static_cast<std::uint32_t>(right)) & pick));
+      P = checked_add(P, take_left);
+      S = checked_add(S, 1 - take_left);
     }
     TR = checked_add(TR, 1);
   }
