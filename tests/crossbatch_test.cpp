@@ -211,6 +211,14 @@ TEST(Crossbatch, OutputThatCannotBeWrittenStopsWith101) {
   }
 }
 
+// On a terminal every cell is written out as its own statement ends; the
+// bytes are the same as on a file.
+TEST(Crossbatch, SameBytesOnATerminal) {
+  auto result = harness::run(harness::program("crossbatch"), "2\n" + example + "2 2\n", {.sink = harness::Sink::terminal});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, example_out + rejected);
+}
+
 // A grid that is exactly a tiling of crosses, with the cells of the crosses
 // that would leave the grid set to 0: the greedy scan meets the tiling's
 // centres in row-major order, so the k-th of them carries number k, taken as

@@ -170,6 +170,12 @@ TEST(Splitsweep, OutputThatCannotBeWrittenStopsWith101) {
   }
 }
 
+TEST(Splitsweep, SameBytesOnATerminal) {
+  auto result = harness::run(harness::program("splitsweep"), "3 5 5 6 -3 7 1", {.sink = harness::Sink::terminal});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "3");
+}
+
 // ---- Against a direct count ----
 
 struct Interval {
