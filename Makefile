@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench install clean
+.PHONY: all build run test sanitize bench install fuzz clean
 
 all: build
 
@@ -41,6 +41,14 @@ bench: build
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# `make fuzz` runs the fuzzer on every program for FUZZ_SECONDS each, under
+# ASan and UBSan (build-fuzz/); it prints executions and findings per program,
+# and keeps them in fuzz/out/.
+FUZZ_SECONDS ?= 30
+
+fuzz:
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 clean:
 	rm -rf build build-debug build-sanitize
