@@ -147,6 +147,14 @@ void write_out_output() {
 // bytes are to follow. Returns false when a write-out failed.
 bool put(Stream& stream, const void* bytes, std::size_t count) {
   const auto* from = static_cast<const std::uint8_t*>(bytes);
+  if (count <= static_cast<std::size_t>(buffer_size - stream.position)) {
+    // The usual case, a number or a few bytes that fit: a short copy loop
+    // beats a call of memcpy here.
+    std::uint8_t* to = stream.buffer + stream.position;
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    stream.position += static_cast<int>(count);
+    return true;
+  }
   while (count > 0) {
     if (stream.position == buffer_size) {
       if (&stream == &output) {
@@ -176,19 +184,42 @@ void put_blanks(Stream& stream, std::int64_t count) {
   }
 }
 
-// Decimal digits of `value`, right to left into the end of `area`.
-int format_decimal(std::int32_t value, char (&area)[12]) {
+// Decimal digits of `value`, two at a time, right to left, ending just before
+// `end`; returns where they start.
+[[gnu::always_inline]] inline char* format_decimal(std::int32_t value, char* end) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  int start = sizeof area;
-  do {
-    area[--start] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) area[--start] = '-';
+  char* start = end;
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--start = pairs[pair + 1];
+    *--start = pairs[pair];
+  }
+  if (magnitude >= 10) {
+    *--start = pairs[magnitude * 2 + 1];
+    *--start = pairs[magnitude * 2];
+  } else {
+    *--start = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--start = '-';
   return start;
 }
 
-void put_padded(std::int32_t width, const char* text, int length) {
+// The number of characters of `value` in decimal, its sign included.
+int decimal_length(std::int32_t value) {
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  int length = value < 0 ? 2 : 1;
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+
+// The general path of a write: blanks for the width, then the text, writing
+// the buffer out as it fills. Kept out of line so the fast paths stay leaves.
+[[gnu::noinline]] void put_padded(std::int32_t width, const char* text, int length) {
   if (width > length) put_blanks(output, static_cast<std::int64_t>(width) - length);
   put(output, text, static_cast<std::size_t>(length));
 }
@@ -275,13 +306,11 @@ void put_address_line(const char* lead, std::uint32_t address) {
   Trace trace{place, false, 0, messages.console ? trace_limit_console : trace_limit_other, {}};
   _Unwind_Backtrace(take_frame, &trace);
 
-  char area[12];
-  const int start = format_decimal(number, area);
+  char number_text[12];
+  char* const number_end = number_text + sizeof number_text - 1;
+  *number_end = 0;
   char head[64] = "Runtime error ";
-  std::size_t length = std::strlen(head);
-  std::memcpy(head + length, area + start, sizeof area - static_cast<std::size_t>(start));
-  length += sizeof area - static_cast<std::size_t>(start);
-  head[length] = '\0';
+  std::strcat(head, format_decimal(number, number_end));
   std::strcat(head, " at $");
   put_address_line(head, offset(place));
   put_address_line("  $", offset(place));
@@ -396,13 +425,24 @@ void read_ln() {
 
 void write_int(std::int32_t value, std::int32_t width) {
   if (detail::pending != 0) return;
+  const int length = decimal_length(value);
+  if (width <= length && output.position + length <= buffer_size) {
+    // The usual case: the digits go straight into the buffer.
+    output.position += length;
+    format_decimal(value, reinterpret_cast<char*>(output.buffer + output.position));
+    return;
+  }
   char area[12];
-  const int start = format_decimal(value, area);
-  put_padded(width, area + start, static_cast<int>(sizeof area) - start);
+  char* const end = area + sizeof area;
+  put_padded(width, format_decimal(value, end), length);
 }
 
 void write_char(char byte, std::int32_t width) {
   if (detail::pending != 0) return;
+  if (width <= 1 && output.position < buffer_size) {
+    output.buffer[output.position++] = static_cast<std::uint8_t>(byte);
+    return;
+  }
   put_padded(width, &byte, 1);
 }
 
