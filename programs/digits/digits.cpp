@@ -1,0 +1,49 @@
+#include "digits.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+namespace digits {
+
+std::int32_t br[11];
+std::int32_t a[cells];
+std::int32_t a1[cells];
+std::int32_t len;
+std::int32_t n;
+std::int32_t pocetni;
+
+namespace {
+
+// The positions of the number that lie inside the cells, even if a caller
+// has set len beyond them.
+std::int32_t held() { return len < 0 ? 0 : (len > max_len ? max_len : len); }
+
+}  // namespace
+
+std::int32_t proveri(std::int32_t x) {
+  if (x < 0 || x >= held()) return 0;
+  std::int32_t br2 = 0;
+  for (std::int32_t i = 0; i <= x; ++i)
+    if (a[i] == a[x]) ++br2;
+  for (std::int32_t i = x + 1; i < held(); ++i) {
+    if (a[i] <= a[x]) ++br2;
+    if (br2 > n) return 1;
+  }
+  return 0;
+}
+
+void print() {
+  for (std::int32_t i = 0; i < held(); ++i) std::printf("%i", static_cast<int>(a[i]));
+  std::cout << std::endl;
+}
+
+void postavi(std::int32_t x) {
+  std::int32_t from = x < 0 ? 0 : (x >= held() ? held() : x + 1);
+  for (std::int32_t i = from; i < held(); ++i) a[i] = 0;
+}
+
+void postavi2() {
+  for (std::int32_t j = 0; j < held(); ++j) a[j] = a1[j];
+}
+
+}  // namespace digits

@@ -1,0 +1,148 @@
+// majdigit2 end to end: exact output bytes, standard error and exit status.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace {
+
+struct Case {
+  std::string name;
+  std::string input;
+  std::string out;
+  int status;
+  std::string err;
+};
+
+void expect_runs(const std::vector<Case>& cases, const harness::Options& options = {}) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Result r = harness::run(harness::program("majdigit2"), c.input, options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.signal, 0);
+  }
+}
+
+std::string repeat(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
+const std::string not_a_digit = "majdigit2: the number holds a character that is not a digit\n";
+const std::string too_long = "majdigit2: the number is longer than 104 digits\n";
+const std::string no_number = "majdigit2: no number in the input\n";
+const std::string cannot_read = "majdigit2: cannot read standard input\n";
+const std::string cannot_write = "majdigit2: cannot write standard output\n";
+
+TEST(Majdigit2, WritesTheWordWithAMajorityDigitAndZeroOtherwiseWithoutLineEnd) {
+  expect_runs({
+      {"one digit is always a majority", "7", "7", 0, ""},
+      {"two equal digits", "11", "11", 0, ""},
+      {"two of three", "121", "121", 0, ""},
+      {"three zeros of four", "1000", "1000", 0, ""},
+      {"majority reached before the end is still the whole word", "1110", "1110", 0, ""},
+      {"majority reached at the last digit", "01011", "01011", 0, ""},
+      {"a leading zero stays", "0010", "0010", 0, ""},
+      {"no majority of two", "12", "0", 0, ""},
+      {"two of four is not more than half", "1100", "0", 0, ""},
+      {"all digits different", "9876", "0", 0, ""},
+      {"two of five", "12123", "0", 0, ""},
+      {"ten different digits", "0123456789", "0", 0, ""},
+      {"line end after the word", "1000\n", "1000", 0, ""},
+      {"CR LF after the word", "12\r\n", "0", 0, ""},
+      {"white space before the word", " \t\n 55", "55", 0, ""},
+      {"only the first word is read", "55 123", "55", 0, ""},
+      {"the rest of the input is not looked at", "12 abc", "0", 0, ""},
+  });
+}
+
+TEST(Majdigit2, HoldsNumbersOfUpTo104Digits) {
+  expect_runs({
+      {"104 equal digits", repeat("7", 104), repeat("7", 104), 0, ""},
+      {"104 digits, half of them 1", repeat("12", 52), "0", 0, ""},
+      {"104 digits, 53 of them 1", "1" + repeat("12", 51) + "1", "1" + repeat("12", 51) + "1", 0, ""},
+      {"104 digits then a line end", repeat("12", 52) + "\n", "0", 0, ""},
+      {"105 digits", repeat("1", 105), "", 1, too_long},
+      {"105 digits after white space", "  " + repeat("12", 52) + "3\n", "", 1, too_long},
+      {"104 digits and a letter", repeat("1", 104) + "x", "", 1, too_long},
+  });
+}
+
+TEST(Majdigit2, RefusesInputThatIsNoNumber) {
+  expect_runs({
+      {"empty input", "", "", 1, no_number},
+      {"only white space", " \n\t\r\n", "", 1, no_number},
+      {"a letter after digits", "11a", "", 1, not_a_digit},
+      {"a colon, one above 9", "1:2", "", 1, not_a_digit},
+      {"a minus sign", "-5", "", 1, not_a_digit},
+      {"a plus sign", "+7", "", 1, not_a_digit},
+      {"a zero byte inside the word", std::string("11\0" "2", 4), "", 1, not_a_digit},
+      {"a byte above 127", "1\xb9", "", 1, not_a_digit},
+  });
+}
+
+TEST(Majdigit2, AnyInputSourceGivesTheSameAnswer) {
+  harness::Options pipe;
+  pipe.source = harness::Source::pipe;
+  expect_runs({{"through a pipe", "1231\n", "0", 0, ""}, {"majority through a pipe", "5", "5", 0, ""}}, pipe);
+}
+
+TEST(Majdigit2, AnUnreadableInputIsAFailure) {
+  for (auto source : {harness::Source::closed, harness::Source::directory}) {
+    harness::Options options;
+    options.source = source;
+    expect_runs({{"unreadable standard input", "", "", 1, cannot_read}}, options);
+  }
+}
+
+TEST(Majdigit2, AFailedWriteIsAFailure) {
+  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
+    harness::Options options;
+    options.sink = sink;
+    expect_runs({{"the word written back", "121", "", 1, cannot_write}, {"the zero", "12", "", 1, cannot_write}},
+                options);
+  }
+}
+
+TEST(Majdigit2, EveryOutputKindWritesTheSameBytes) {
+  for (auto sink : {harness::Sink::pipe, harness::Sink::terminal}) {
+    harness::Options options;
+    options.sink = sink;
+    expect_runs({{"the word written back", "121", "121", 0, ""}, {"the zero", "12", "0", 0, ""}}, options);
+  }
+}
+
+// Random words against the rule itself: the word when one digit value fills
+// more than half of the positions, else "0".
+TEST(Majdigit2, AnswersTheMajorityRuleOnRandomWords) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 200; ++round) {
+    int length = 1 + static_cast<int>(random() % 104);
+    int values = 1 + static_cast<int>(random() % 10);
+    std::string word;
+    int count[10] = {};
+    for (int i = 0; i < length; ++i) {
+      int digit = static_cast<int>(random() % values);
+      // Lean on one value now and then so that majorities come up.
+      if (random() % 3 == 0) digit = 0;
+      word += static_cast<char>('0' + digit);
+      ++count[digit];
+    }
+    bool majority = false;
+    for (int c : count) majority = majority || c > length / 2;
+    SCOPED_TRACE(word);
+    harness::Result r = harness::run(harness::program("majdigit2"), word + "\n");
+    EXPECT_EQ(r.out, majority ? word : "0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+}  // namespace
