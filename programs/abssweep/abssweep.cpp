@@ -93,5 +93,11 @@ int main() {
     std::cerr << "abssweep: cannot write standard output\n";
     return 1;
   }
+  // A failed system read was taken as the end of the input; the answer
+  // written is that of the input read, but the run did not succeed.
+  if (std::cin.bad()) {
+    std::cerr << "abssweep: cannot read standard input\n";
+    return 1;
+  }
   return 0;
 }

@@ -74,5 +74,11 @@ int main() {
       return 1;
     }
   }
+  // A failed system read was taken as the end of the input; the results
+  // written are those of the input read, but the run did not succeed.
+  if (std::cin.bad()) {
+    std::cerr << "crossgrid: cannot read standard input\n";
+    return 1;
+  }
   return 0;
 }

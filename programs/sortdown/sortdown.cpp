@@ -47,5 +47,11 @@ int main() {
     std::cerr << "sortdown: cannot write standard output\n";
     return 1;
   }
+  // A failed system read was taken as the end of the input; the numbers
+  // written are those read, but the run did not succeed.
+  if (std::ferror(stdin)) {
+    std::cerr << "sortdown: cannot read standard input\n";
+    return 1;
+  }
   return 0;
 }
