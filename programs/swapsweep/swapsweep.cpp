@@ -1,0 +1,79 @@
+// swapsweep: reads n pairs (centre, radius), turns each into a start event
+// (+1 at centre - |radius| + 1) and an end event (-1 at centre + |radius|),
+// and prints the largest running total of the weights taken in the order the
+// quadratic exchange sort leaves the events. That order is computed directly
+// in O(n log n) (order.hpp).
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <new>
+#include <vector>
+
+#include "order.hpp"
+
+namespace {
+
+// The pairs the program is built around. Once a read has failed every later
+// pair repeats the last one; such repeats are stored only up to this many
+// pairs in all, so a huge count with a short input neither hangs nor fills
+// memory. Pairs that are read are all stored.
+constexpr std::int64_t capacity = 100002;
+// Record indices are 32-bit: 2 * most_pairs records at most.
+constexpr std::int64_t most_pairs = (std::int64_t{1} << 31) - 1;
+
+std::int64_t n, x, y;
+std::vector<swapsweep::Record> niz2;  // the events in input order
+std::int64_t k, res, maxi;
+
+// Reads a signed 64-bit integer into `into`. A failed read (malformed, out of
+// range, input ended) leaves `into` unchanged, though the stream itself would
+// store 0 or a clamped value, and makes every later read fail.
+bool read(std::int64_t& into) {
+  std::int64_t value;
+  if (!(std::cin >> value)) return false;
+  into = value;
+  return true;
+}
+
+int fail(const char* why) {
+  std::cerr << "swapsweep: " << why << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not a kill
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);  // nothing is written before the input is read
+  try {
+    read(n);
+    niz2.reserve(static_cast<std::size_t>(2 * std::clamp<std::int64_t>(n, 0, capacity)));
+    for (std::int64_t i = 0; i < n; ++i) {
+      const bool fresh = read(x);  // false once a read has failed: the pair repeats the last
+      read(y);
+      if (!fresh && i >= capacity) break;
+      if (i >= most_pairs) return fail("too many pairs");
+      // |y| and the positions wrap modulo 2^64: the radius -2^63 stays -2^63.
+      const std::uint64_t ux = static_cast<std::uint64_t>(x);
+      std::uint64_t uy = static_cast<std::uint64_t>(y);
+      if (y < 0) uy = 0 - uy;
+      y = static_cast<std::int64_t>(uy);
+      niz2.push_back({static_cast<std::int64_t>(ux - uy + 1), +1});
+      ++k;
+      niz2.push_back({static_cast<std::int64_t>(uy + ux), -1});
+      ++k;
+    }
+    // The sweep, over the events in the exchange sort's order.
+    for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
+      res += niz2[j].weight;
+      if (res >= maxi) maxi = res;
+    }
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  }
+  std::cout << maxi;
+  if (!std::cout.flush()) return fail("cannot write standard output");
+  return 0;
+}
