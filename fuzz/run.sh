@@ -115,11 +115,11 @@ collect_seeds() {
 # ---- The fuzzing build ----
 
 configure_fuzz_build() {
-  if [[ -f $build/CMakeCache.txt ]] && grep -q "fuzz/cxx.sh" "$build/CMakeCache.txt"; then
+  if [[ -f $build/CMakeCache.txt ]] && grep -q "afl-clang-fast++" "$build/CMakeCache.txt"; then
     cmake "$build" >"$out/fuzz-configure.log" 2>&1 && return
   fi
   rm -rf "$build"
-  CXX=$root/fuzz/cxx.sh cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CXX=afl-clang-fast++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSUITE_TESTS=OFF -DSUITE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-DCONRT_LEAVE_FAULTS >"$out/fuzz-configure.log" 2>&1
 }
 

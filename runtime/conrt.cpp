@@ -358,7 +358,7 @@ void on_fault(int signal, siginfo_t* info, void* raw_context) {
   stop_at(number, fault_pc(context));
 }
 
-void catch_faults() {
+[[maybe_unused]] void catch_faults() {
   stack_t alternate{};
   alternate.ss_sp = fault_stack;
   alternate.ss_size = sizeof fault_stack;
