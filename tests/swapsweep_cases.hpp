@@ -12,30 +12,30 @@
 
 namespace swapsweep_cases {
 
-using swapsweep::Record;
-
 struct Pair {
   std::int64_t x, y;
 };
 
-// The two events of each pair, as swapsweep forms them: positions wrap
-// modulo 2^64, and |y| of -2^63 stays -2^63.
-inline std::vector<Record> events(const std::vector<Pair>& pairs) {
-  std::vector<Record> records;
+// The positions of the two events of each pair, as swapsweep forms them:
+// the start (weight +1) and then the end (weight -1). Positions wrap modulo
+// 2^64, and |y| of -2^63 stays -2^63.
+inline std::vector<std::int64_t> events(const std::vector<Pair>& pairs) {
+  std::vector<std::int64_t> position;
   for (const Pair& pair : pairs) {
     const std::uint64_t x = static_cast<std::uint64_t>(pair.x);
     const std::uint64_t y = pair.y < 0 ? 0 - static_cast<std::uint64_t>(pair.y) : static_cast<std::uint64_t>(pair.y);
-    records.push_back({static_cast<std::int64_t>(x - y + 1), +1});
-    records.push_back({static_cast<std::int64_t>(x + y), -1});
+    position.push_back(static_cast<std::int64_t>(x - y + 1));
+    position.push_back(static_cast<std::int64_t>(x + y));
   }
-  return records;
+  return position;
 }
 
-// The largest running total over the records taken in `order`, at least 0.
-inline std::int64_t sweep(const std::vector<Record>& records, const std::vector<std::uint32_t>& order) {
+// The largest running total of the events' weights taken in `order`, at
+// least 0: even records are starts, odd ones ends.
+inline std::int64_t sweep(const std::vector<std::uint32_t>& order) {
   std::int64_t res = 0, maxi = 0;
   for (const std::uint32_t j : order) {
-    res += records[j].weight;
+    res += j % 2 == 0 ? +1 : -1;
     if (res >= maxi) maxi = res;
   }
   return maxi;
@@ -65,11 +65,11 @@ inline std::vector<Pair> random_pairs(std::mt19937_64& random, int count) {
           pairs.push_back({draw(random, -span, span), draw(random, 0, 3)});
           break;
         }
-        const std::vector<Record> before = events({pairs[random() % pairs.size()]});
+        const std::vector<std::int64_t> before = events({pairs[random() % pairs.size()]});
         const std::int64_t radius = draw(random, 0, 3);
         const std::uint64_t centre = random() % 2 == 0
-                                         ? static_cast<std::uint64_t>(before[1].position) + radius - 1  // starts at its end
-                                         : static_cast<std::uint64_t>(before[0].position) - radius;     // ends at its start
+                                         ? static_cast<std::uint64_t>(before[1]) + radius - 1  // starts at its end
+                                         : static_cast<std::uint64_t>(before[0]) - radius;     // ends at its start
         pairs.push_back({static_cast<std::int64_t>(centre), radius});
         break;
       }
@@ -90,13 +90,15 @@ inline std::vector<Pair> random_pairs(std::mt19937_64& random, int count) {
   return pairs;
 }
 
-// Records of any positions at all, from a small range: the order does not
-// depend on the records coming in start and end pairs.
-inline std::vector<Record> random_records(std::mt19937_64& random, int count) {
+// Any positions at all, a few values from a small range, spread out half of
+// the time so that the sort needs several digits: the order does not depend
+// on the records coming in start and end pairs.
+inline std::vector<std::int64_t> random_positions(std::mt19937_64& random, int count) {
   const std::int64_t span = draw(random, 0, 8);
-  std::vector<Record> records;
-  for (int i = 0; i < count; ++i) records.push_back({draw(random, -span, span), random() % 2 == 0 ? 1 : -1});
-  return records;
+  const std::int64_t spread = random() % 2 == 0 ? 1 : std::int64_t{1} << draw(random, 8, 59);
+  std::vector<std::int64_t> position;
+  for (int i = 0; i < count; ++i) position.push_back(draw(random, -span, span) * spread);
+  return position;
 }
 
 // A size for a random input: mostly small, now and then larger.

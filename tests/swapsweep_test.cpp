@@ -21,7 +21,6 @@
 
 namespace {
 
-using swapsweep::Record;
 using swapsweep_cases::Pair;
 
 harness::Result run(const std::string& input, harness::Options options = {}) {
@@ -172,16 +171,17 @@ TEST(SwapsweepRun, FailsWhenTheOutputCannotBeWritten) {
 // The literal exchange sort on the order-dependence example, step by step in
 // effect: (2,+1) (3,-1) (1,+1) (2,-1) ends as (1,+1) (2,+1) (2,-1) (3,-1).
 TEST(SwapsweepOrder, OrderDependenceExample) {
-  const std::vector<Record> records = swapsweep_cases::events({{2, 1}, {1, 1}});
+  const std::vector<std::int64_t> position = swapsweep_cases::events({{2, 1}, {1, 1}});
+  ASSERT_EQ(position, (std::vector<std::int64_t>{2, 3, 1, 2}));
   const std::vector<std::uint32_t> expected = {2, 0, 3, 1};
-  EXPECT_EQ(swapsweep::literal_exchange_order(records), expected);
-  EXPECT_EQ(swapsweep::exchange_order(records), expected);
-  EXPECT_EQ(swapsweep_cases::sweep(records, expected), 2);
+  EXPECT_EQ(swapsweep::literal_exchange_order(position), expected);
+  EXPECT_EQ(swapsweep::exchange_order(position), expected);
+  EXPECT_EQ(swapsweep_cases::sweep(expected), 2);
 }
 
 TEST(SwapsweepOrder, EmptyAndSingle) {
   EXPECT_TRUE(swapsweep::exchange_order({}).empty());
-  const std::vector<Record> one = {{5, 1}};
+  const std::vector<std::int64_t> one = {5};
   EXPECT_EQ(swapsweep::exchange_order(one), std::vector<std::uint32_t>{0});
 }
 
@@ -189,9 +189,9 @@ TEST(SwapsweepOrder, EmptyAndSingle) {
 TEST(SwapsweepOrder, OneLargeGroup) {
   std::mt19937_64 random(7);
   for (int round = 0; round < 20; ++round) {
-    std::vector<Record> records;
-    for (int i = 0; i < 1500; ++i) records.push_back({random() % 8 == 0 ? static_cast<std::int64_t>(random() % 3) : 5, 1});
-    ASSERT_EQ(swapsweep::exchange_order(records), swapsweep::literal_exchange_order(records)) << "round " << round;
+    std::vector<std::int64_t> position;
+    for (int i = 0; i < 1500; ++i) position.push_back(random() % 8 == 0 ? static_cast<std::int64_t>(random() % 3) : 5);
+    ASSERT_EQ(swapsweep::exchange_order(position), swapsweep::literal_exchange_order(position)) << "round " << round;
   }
 }
 
@@ -199,17 +199,17 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
   std::mt19937_64 random(20240611);
   int differs_from_stable = 0;
   for (int round = 0; round < 20000; ++round) {
-    const std::vector<Record> records =
-        round % 4 == 0 ? swapsweep_cases::random_records(random, swapsweep_cases::random_count(random, 200))
+    const std::vector<std::int64_t> position =
+        round % 4 == 0 ? swapsweep_cases::random_positions(random, swapsweep_cases::random_count(random, 200))
                        : swapsweep_cases::events(
                              swapsweep_cases::random_pairs(random, swapsweep_cases::random_count(random, 100)));
-    const std::vector<std::uint32_t> literal = swapsweep::literal_exchange_order(records);
-    ASSERT_EQ(swapsweep::exchange_order(records), literal) << "round " << round;
+    const std::vector<std::uint32_t> literal = swapsweep::literal_exchange_order(position);
+    ASSERT_EQ(swapsweep::exchange_order(position), literal) << "round " << round;
 
-    std::vector<std::uint32_t> stable(records.size());
+    std::vector<std::uint32_t> stable(position.size());
     for (std::uint32_t i = 0; i < stable.size(); ++i) stable[i] = i;
     std::stable_sort(stable.begin(), stable.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return records[a].position < records[b].position; });
+                     [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
     differs_from_stable += stable != literal;
   }
   // The inputs must reach the cases where a stable sort would be wrong.
@@ -232,8 +232,7 @@ std::string literal_output(const std::string& input) {
     read(y);
     pairs.push_back({x, y});
   }
-  const std::vector<Record> records = swapsweep_cases::events(pairs);
-  return std::to_string(swapsweep_cases::sweep(records, swapsweep::literal_exchange_order(records)));
+  return std::to_string(swapsweep_cases::sweep(swapsweep::literal_exchange_order(swapsweep_cases::events(pairs))));
 }
 
 // Random texts, some cut short or spoiled by a bad token.

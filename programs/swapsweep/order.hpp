@@ -1,5 +1,5 @@
 // The order in which the quadratic exchange sort of swapsweep leaves its
-// event records, computed in O(N log N).
+// event records, computed in O(N log N). Only the positions matter to it.
 //
 // The exchange sort runs passes i = 0, 1, ...: pass i carries the record at i
 // rightwards, drops it wherever a strictly smaller position turns up and
@@ -31,20 +31,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <span>
 #include <utility>
 #include <vector>
 
 namespace swapsweep {
 
-// An event: its position and its weight (+1 for a start, -1 for an end).
-struct Record {
-  std::int64_t position;
-  std::int64_t weight;
-};
-
-// Fenwick tree over cells 0..size-1; tree[0] is unused.
+// Fenwick tree over cells 0..size-1, tree[1..size]; tree[0] is unused.
 using Fenwick = std::vector<std::uint32_t>;
 
 inline void fenwick_add(Fenwick& tree, std::size_t cell, std::uint32_t delta) {
@@ -58,32 +51,6 @@ inline std::uint32_t fenwick_prefix(const Fenwick& tree, std::size_t cell) {
   return sum;
 }
 
-// Cells 0..ones-1 holding 1 and the rest up to a power of two holding 0, so
-// that fenwick_take needs no bounds test. Built in linear time.
-inline void fenwick_fill_ones(Fenwick& tree, std::size_t ones) {
-  std::size_t size = 1;
-  while (size < ones) size *= 2;
-  tree.resize(size + 1);
-  for (std::size_t i = 1; i <= size; ++i)
-    tree[i] = static_cast<std::uint32_t>(std::min(i, ones) - std::min(i - (i & (~i + 1)), ones));
-}
-
-// Finds the cell holding the rank-th 1 (counting from 0) in a tree filled by
-// fenwick_fill_ones, and clears it; there must be one. The descent passes
-// through exactly the nodes that cover that cell where it does not move on,
-// so those are the nodes to decrement. Branch-free: the steps are data.
-inline std::size_t fenwick_take(Fenwick& tree, std::uint32_t rank) {
-  std::size_t at = 0;  // the cells before `at` hold at most `rank` ones
-  for (std::size_t step = tree.size() - 1; step > 0; step /= 2) {
-    const std::uint32_t ones = tree[at + step];
-    const std::uint32_t beyond = ones <= rank;  // 0 or 1; masks, not branches
-    tree[at + step] = ones - (1 - beyond);
-    at += step & (0 - std::size_t{beyond});
-    rank -= ones & (0 - beyond);
-  }
-  return at;
-}
-
 // The number of 1 bits, without relying on a population count instruction
 // (std::popcount becomes a library call when the target may lack one).
 inline std::uint32_t ones(std::uint64_t w) {
@@ -93,34 +60,89 @@ inline std::uint32_t ones(std::uint64_t w) {
   return static_cast<std::uint32_t>((w * 0x0101010101010101) >> 56);
 }
 
-// The input indices of the records taken so far: one bit per record, and a
-// Fenwick tree counting the bits word by word. Small enough to stay in cache.
-struct Seen {
+// select_in_byte[b][r]: the place of the r-th 1 bit (from 0) of the byte b.
+inline constexpr auto select_in_byte = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int place = 0, r = 0; place < 8; ++place)
+      if ((b >> place) & 1) table[b][r++] = static_cast<std::uint8_t>(place);
+  return table;
+}();
+
+// The place of the rank-th 1 bit (from 0) of w, which has more than rank.
+// Branch-free: the bytes' running counts are compared with rank all at once.
+inline std::uint32_t select_bit(std::uint64_t w, std::uint32_t rank) {
+  std::uint64_t s = w - ((w >> 1) & 0x5555555555555555);
+  s = (s & 0x3333333333333333) + ((s >> 2) & 0x3333333333333333);
+  s = (s + (s >> 4)) & 0x0f0f0f0f0f0f0f0f;
+  const std::uint64_t through = s * 0x0101010101010101;  // byte i: the 1s in bytes 0..i
+  constexpr std::uint64_t high = 0x8080808080808080, each = 0x0101010101010101;
+  const std::uint64_t passed = ((rank * each | high) - through) & high;  // bytes holding at most rank 1s so far
+  const std::uint32_t byte = static_cast<std::uint32_t>(((passed >> 7) * each) >> 56);
+  const std::uint32_t before = static_cast<std::uint32_t>(((through << 8) >> (8 * byte)) & 0xff);
+  return 8 * byte + select_in_byte[(w >> (8 * byte)) & 0xff][rank - before];
+}
+
+// A set of cells 0..size-1: one bit per cell, and a Fenwick tree counting the
+// bits word by word, small enough to stay in cache.
+struct Cells {
   std::vector<std::uint64_t> bits;
   Fenwick words;
 };
 
-inline void make_seen(Seen& seen, std::size_t count) {
-  seen.bits.assign(count / 64 + 1, 0);
-  seen.words.assign(count / 64 + 2, 0);
+// All cells empty, or all `size` of them held. The tree covers a power of two
+// of words, so that take's descent needs no bounds test.
+inline void make_cells(Cells& cells, std::size_t size, bool held) {
+  const std::size_t words = size / 64 + 1;
+  std::size_t tree = 1;
+  while (tree < words) tree *= 2;
+  cells.bits.assign(words, 0);
+  cells.words.assign(tree + 1, 0);
+  if (!held) return;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::size_t in_word = std::min<std::size_t>(64, size - 64 * w);
+    cells.bits[w] = in_word == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    cells.words[w + 1] += static_cast<std::uint32_t>(in_word);
+  }
+  for (std::size_t i = 1; i <= tree; ++i)  // each node passes its sum up to its parent
+    if (const std::size_t parent = i + (i & (~i + 1)); parent <= tree) cells.words[parent] += cells.words[i];
 }
 
-inline void mark_seen(Seen& seen, std::uint32_t index) {
-  seen.bits[index / 64] |= std::uint64_t{1} << (index % 64);
-  fenwick_add(seen.words, index / 64, 1);
+inline void hold(Cells& cells, std::uint32_t cell) {
+  cells.bits[cell / 64] |= std::uint64_t{1} << (cell % 64);
+  fenwick_add(cells.words, cell / 64, 1);
 }
 
-// How many records taken so far come before `index` in input order.
-inline std::uint32_t seen_before(const Seen& seen, std::uint32_t index) {
-  const std::uint64_t below = (std::uint64_t{1} << (index % 64)) - 1;
-  return fenwick_prefix(seen.words, index / 64) + ones(seen.bits[index / 64] & below);
+// How many held cells come before `cell`.
+inline std::uint32_t held_before(const Cells& cells, std::uint32_t cell) {
+  const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
+  return fenwick_prefix(cells.words, cell / 64) + ones(cells.bits[cell / 64] & below);
+}
+
+// Finds the rank-th held cell (from 0), of which there must be one, and frees
+// it. The descent over the words passes through exactly the tree nodes that
+// cover the word found where it does not move on, so those are the nodes to
+// decrement. Branch-free: the steps are data.
+inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
+  Fenwick& tree = cells.words;
+  std::size_t word = 0;  // the words before `word` hold at most `rank` cells
+  for (std::size_t step = tree.size() - 1; step > 0; step /= 2) {
+    const std::uint32_t held = tree[word + step];
+    const std::uint32_t beyond = held <= rank;  // 0 or 1; masks, not branches
+    tree[word + step] = held - (1 - beyond);
+    word += step & (0 - std::size_t{beyond});
+    rank -= held & (0 - beyond);
+  }
+  const std::uint32_t place = select_bit(cells.bits[word], rank);
+  cells.bits[word] &= ~(std::uint64_t{1} << place);
+  return static_cast<std::uint32_t>(64 * word + place);
 }
 
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
   std::vector<std::uint32_t> placed;  // where each push went in the arrangement
   std::vector<std::uint32_t> queue;   // the rebuilt arrangement
-  Fenwick free;                       // free cells while rebuilding
+  Cells free;                         // its free cells while rebuilding
 };
 
 inline void make_room(GroupWork& work, std::size_t m) {
@@ -134,16 +156,16 @@ inline void make_room(GroupWork& work, std::size_t m) {
 
 // Orders one group: order[first, first+m) holds its record indices in input
 // order on entry and in final order on return. `c` is the number of records
-// of smaller position; `seen` holds the records of S_k.
+// of smaller position; `seen` holds the input indices of the records of S_k.
 inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::uint32_t m, std::uint32_t c,
-                        const Seen& seen, GroupWork& work) {
+                        const Cells& seen, GroupWork& work) {
   make_room(work, m);
-  const auto slot = [&](std::uint32_t member) { return seen_before(seen, order[first + member]); };
+  const auto slot = [&](std::uint32_t member) { return held_before(seen, order[first + member]); };
 
   // Slots before c: members join the queue (its length is `pushed`), and low
   // slots turn it. Slots and counts fit 32 bits, whose division is cheaper.
   const auto turn = [](std::uint32_t head, std::uint32_t by, std::uint32_t length) {
-    const std::uint64_t turned = std::uint64_t{head} + by % length;
+    const std::uint64_t turned = std::uint64_t{head} + (by < length ? by : by % length);
     return static_cast<std::uint32_t>(turned >= length ? turned - length : turned);
   };
   std::uint32_t head = 0, next = 0;  // next: the first slot not yet scanned
@@ -158,9 +180,16 @@ inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::
 
   // Rebuild the arrangement: the last push keeps the cell it took; each
   // earlier push's cell is counted among the cells the later ones left.
-  if (pushed > 0) {
-    fenwick_fill_ones(work.free, pushed);
-    for (std::uint32_t i = pushed; i-- > 0;) work.queue[fenwick_take(work.free, work.placed[i])] = order[first + i];
+  if (pushed <= 64) {  // the free cells fit one word
+    std::uint64_t free = pushed == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << pushed) - 1;
+    for (std::uint32_t i = pushed; i-- > 0;) {
+      const std::uint32_t cell = select_bit(free, work.placed[i]);
+      free &= ~(std::uint64_t{1} << cell);
+      work.queue[cell] = order[first + i];
+    }
+  } else {
+    make_cells(work.free, pushed, true);
+    for (std::uint32_t i = pushed; i-- > 0;) work.queue[take(work.free, work.placed[i])] = order[first + i];
   }
 
   // Slots c.. are final: a member's own slot keeps it, a low slot takes the
@@ -185,63 +214,79 @@ inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::
 inline bool bit(const std::vector<std::uint64_t>& bits, std::size_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
 
 // Sorts the record indices by position, ties in input order, and marks in
-// `starts` where each run of equal positions begins. A least significant
-// digit first radix sort of each position's distance from the smallest, with
-// only as many digits as the largest distance needs. Every digit's counts
-// come from one sequential pass over the records; the passes then move only
-// the indices, so the sort needs just one spare index per record.
-inline void sort_by_position(std::span<const Record> records, std::vector<std::uint32_t>& order,
+// `starts` where each run of equal positions begins. The sort works on each
+// position's distance from the smallest. When the distances are few (fewer
+// than the records, or one digit's worth) one counting pass with a bucket
+// per distance does it, and the nonempty buckets are the runs. Otherwise a
+// least significant digit first radix sort with only as many digits as the
+// largest distance needs: every digit's counts come from one sequential pass
+// over the records, and the passes then move only the indices.
+inline void sort_by_position(std::span<const std::int64_t> position, std::vector<std::uint32_t>& order,
                              std::vector<std::uint64_t>& starts) {
-  const std::size_t count = records.size();
+  const std::size_t count = position.size();
   order.resize(count);
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
   starts.assign(count / 64 + 1, 0);
   if (count == 0) return;
-  std::int64_t smallest = records[0].position, largest = records[0].position;
-  for (const Record& record : records) {
-    smallest = std::min(smallest, record.position);
-    largest = std::max(largest, record.position);
-  }
-  const auto distance = [&](std::uint32_t i) {
-    return static_cast<std::uint64_t>(records[i].position) - static_cast<std::uint64_t>(smallest);
+  const auto [smallest, largest] = std::minmax_element(position.begin(), position.end());
+  const auto distance = [&, smallest = *smallest](std::uint32_t i) {
+    return static_cast<std::uint64_t>(position[i]) - static_cast<std::uint64_t>(smallest);
   };
-  const std::uint64_t widest = static_cast<std::uint64_t>(largest) - static_cast<std::uint64_t>(smallest);
+  const std::uint64_t widest = static_cast<std::uint64_t>(*largest) - static_cast<std::uint64_t>(*smallest);
+  const auto mark_start = [&](std::size_t i) { starts[i / 64] |= std::uint64_t{1} << (i % 64); };
 
   constexpr int digit_bits = 11, most_digits = (64 + digit_bits - 1) / digit_bits;
   constexpr std::uint64_t digit_mask = (std::uint64_t{1} << digit_bits) - 1;
+  if (widest < std::max<std::uint64_t>(count, digit_mask + 1)) {
+    std::vector<std::uint32_t> start(widest + 2);  // start[d]: the first place of distance d
+    for (std::uint32_t i = 0; i < count; ++i) ++start[distance(i) + 1];
+    for (std::size_t d = 0; d <= widest; ++d) {
+      if (start[d + 1] > 0) mark_start(start[d]);
+      start[d + 1] += start[d];
+    }
+    for (std::uint32_t i = 0; i < count; ++i) order[start[distance(i)]++] = i;
+    return;
+  }
+
   int digits = 0;
   while (digits < most_digits && (widest >> (digits * digit_bits)) != 0) ++digits;
   std::vector<std::array<std::uint32_t, digit_mask + 1>> start(digits);
   for (std::uint32_t i = 0; i < count; ++i)
     for (int digit = 0; digit < digits; ++digit) ++start[digit][(distance(i) >> (digit * digit_bits)) & digit_mask];
 
+  // The first pass goes through the records in input order, each later one
+  // through the order the pass before left.
   std::vector<std::uint32_t> spare(count);
   for (int digit = 0; digit < digits; ++digit) {
+    const auto bucket_of = [&, shift = digit * digit_bits](std::uint32_t i) { return (distance(i) >> shift) & digit_mask; };
     std::uint32_t sum = 0;
     for (std::uint32_t& bucket : start[digit]) sum += std::exchange(bucket, sum);
-    for (const std::uint32_t i : order) spare[start[digit][(distance(i) >> (digit * digit_bits)) & digit_mask]++] = i;
-    order.swap(spare);
+    if (digit == 0) {
+      for (std::uint32_t i = 0; i < count; ++i) order[start[0][bucket_of(i)]++] = i;
+    } else {
+      for (const std::uint32_t i : order) spare[start[digit][bucket_of(i)]++] = i;
+      order.swap(spare);
+    }
   }
   for (std::size_t i = 0; i < count; ++i)
-    if (i == 0 || records[order[i]].position != records[order[i - 1]].position)
-      starts[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (i == 0 || position[order[i]] != position[order[i - 1]]) mark_start(i);
 }
 
-// The record indices in the order the exchange sort leaves the records.
-// At most 2^32 - 1 records.
-inline std::vector<std::uint32_t> exchange_order(std::span<const Record> records) {
-  const std::size_t count = records.size();
+// The indices of the records, given by their positions in input order, in
+// the order the exchange sort leaves them. At most 2^32 - 1 records.
+inline std::vector<std::uint32_t> exchange_order(std::span<const std::int64_t> position) {
+  const std::size_t count = position.size();
   std::vector<std::uint32_t> order;
   std::vector<std::uint64_t> starts;
-  sort_by_position(records, order, starts);
-  Seen seen;
-  make_seen(seen, count);
+  sort_by_position(position, order, starts);
+  Cells seen;
+  make_cells(seen, count, false);
   GroupWork work;
   for (std::size_t first = 0, last; first < count; first = last) {
     last = first;
-    do mark_seen(seen, order[last++]);
+    do hold(seen, order[last++]);
     while (last < count && !bit(starts, last));
-    order_group(order, first, static_cast<std::uint32_t>(last - first), static_cast<std::uint32_t>(first), seen, work);
+    if (last - first > 1)  // a record alone at its position needs no ordering
+      order_group(order, first, static_cast<std::uint32_t>(last - first), static_cast<std::uint32_t>(first), seen, work);
   }
   return order;
 }

@@ -23,7 +23,9 @@ constexpr std::int64_t capacity = 100002;
 constexpr std::int64_t most_pairs = (std::int64_t{1} << 31) - 1;
 
 std::int64_t n, x, y;
-std::vector<swapsweep::Record> niz2;  // the events in input order
+// The events in input order, by position: record 2i is pair i's start, of
+// weight +1, and record 2i+1 its end, of weight -1.
+std::vector<std::int64_t> niz2;
 std::int64_t k, res, maxi;
 
 // Reads a signed 64-bit integer into `into`. A failed read (malformed, out of
@@ -60,14 +62,14 @@ int main() {
       std::uint64_t uy = static_cast<std::uint64_t>(y);
       if (y < 0) uy = 0 - uy;
       y = static_cast<std::int64_t>(uy);
-      niz2.push_back({static_cast<std::int64_t>(ux - uy + 1), +1});
+      niz2.push_back(static_cast<std::int64_t>(ux - uy + 1));
       ++k;
-      niz2.push_back({static_cast<std::int64_t>(uy + ux), -1});
+      niz2.push_back(static_cast<std::int64_t>(uy + ux));
       ++k;
     }
     // The sweep, over the events in the exchange sort's order.
     for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
-      res += niz2[j].weight;
+      res += j % 2 == 0 ? +1 : -1;
       if (res >= maxi) maxi = res;
     }
   } catch (const std::bad_alloc&) {
