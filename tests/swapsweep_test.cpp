@@ -140,10 +140,13 @@ TEST(SwapsweepRun, ReadsFromPipesAndUnreadableInputs) {
     const char* name;
     harness::Source source;
     const char* output;
+    int status;
+    const char* err;
   } sources[] = {
-      {"pipe", harness::Source::pipe, "3"},
-      {"closed input", harness::Source::closed, "0"},
-      {"input is a directory", harness::Source::directory, "0"},
+      {"pipe", harness::Source::pipe, "3", 0, ""},
+      // A read that fails is the end of the input, and the run is not a success.
+      {"closed input", harness::Source::closed, "0", 1, "swapsweep: cannot read standard input\n"},
+      {"input is a directory", harness::Source::directory, "0", 1, "swapsweep: cannot read standard input\n"},
   };
   for (const auto& source : sources) {
     SCOPED_TRACE(source.name);
@@ -151,7 +154,8 @@ TEST(SwapsweepRun, ReadsFromPipesAndUnreadableInputs) {
     options.source = source.source;
     const harness::Result result = run("3\n5 5\n6 -3\n7 1\n", options);
     EXPECT_EQ(result.out, source.output);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, source.status);
+    EXPECT_EQ(result.err, source.err);
   }
 }
 

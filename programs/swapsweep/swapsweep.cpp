@@ -77,5 +77,8 @@ int main() {
   }
   std::cout << maxi;
   if (!std::cout.flush()) return fail("cannot write standard output");
+  // A failed system read was taken as the end of the input; the answer
+  // written is that of the input read, but the run did not succeed.
+  if (std::cin.bad()) return fail("cannot read standard input");
   return 0;
 }

@@ -1,0 +1,225 @@
+// What the operating system can do to every program of the suite: standard
+// input that is closed, a directory, empty, without a final line end, with
+// very long lines, NUL bytes or bytes above 127; standard output that is full
+// or a pipe whose reader has gone; and a read or write system call that fails
+// at any point of a run (the Nth, for N = 1, 2, ... until a run completes).
+//
+// Rules checked everywhere: nothing crashes or hangs; a checked program never
+// writes to standard error, and ends with the error's number; no failure ends
+// with status 0; what reached standard output is a prefix of the full output.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace {
+
+using harness::Options;
+using harness::Sink;
+using harness::Source;
+
+constexpr int read_error = 5;  // EIO
+constexpr int no_space = 28;   // ENOSPC
+
+struct Program {
+  const char* name;
+  bool checked;
+};
+
+const std::vector<Program> programs = {
+    {"addpair", true},     {"gapwalk", true},   {"splitsweep", true}, {"crossbatch", true},
+    {"sortdown", false},   {"abssweep", false}, {"swapsweep", false}, {"crossgrid", false},
+    {"majdigit2", false},  {"majdigit", false}, {"majcost", false},
+};
+
+std::string example(const char* name) {
+  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".txt", std::ios::binary);
+  std::ostringstream all;
+  all << file.rdbuf();
+  return all.str();
+}
+
+// The program's own output: everything before a run-time error message.
+std::string own_output(const Program& program, const std::string& out) {
+  if (!program.checked) return out;
+  std::string own;
+  harness::Stop stop;
+  return harness::parse_stop(out, &own, &stop).empty() ? own : out;
+}
+
+void expect_sound(const Program& program, const harness::Result& result) {
+  EXPECT_EQ(result.signal, 0) << "ended by a signal";
+  EXPECT_FALSE(result.timed_out);
+  if (program.checked) {
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+void expect_failure(const Program& program, const harness::Result& result, int checked_status) {
+  expect_sound(program, result);
+  EXPECT_NE(result.status, 0);
+  if (program.checked) {
+    EXPECT_EQ(result.status, checked_status);
+    std::string own;
+    harness::Stop stop;
+    if (result.status != 101) {
+      EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
+    }
+  }
+}
+
+TEST(Faults, InputThatCannotBeRead) {
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    expect_failure(program, harness::run(harness::program(program.name), "", {.source = Source::closed}), 9);
+    expect_failure(program, harness::run(harness::program(program.name), "", {.source = Source::directory}), 21);
+  }
+}
+
+TEST(Faults, OutputThatCannotBeWritten) {
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string input = example(program.name);
+    for (auto sink : {Sink::full, Sink::closed_pipe}) {
+      auto result = harness::run(harness::program(program.name), input, {.sink = sink});
+      expect_failure(program, result, 101);
+    }
+  }
+}
+
+TEST(Faults, InputShapesGiveTheSameAnswer) {
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string input = example(program.name);
+    ASSERT_FALSE(input.empty());
+    const auto full = harness::run(harness::program(program.name), input);
+    EXPECT_EQ(full.status, 0);
+    expect_sound(program, full);
+
+    std::string unterminated = input;
+    while (!unterminated.empty() && (unterminated.back() == '\n' || unterminated.back() == '\r')) unterminated.pop_back();
+    EXPECT_EQ(harness::run(harness::program(program.name), unterminated).out, full.out) << "no final line end";
+    EXPECT_EQ(harness::run(harness::program(program.name), input, {.source = Source::pipe}).out, full.out)
+        << "through a pipe";
+    EXPECT_EQ(harness::run(harness::program(program.name), std::string(100000, ' ') + input).out, full.out)
+        << "after a line of 100000 blanks";
+  }
+}
+
+TEST(Faults, HostileInputNeverCrashes) {
+  std::mt19937 random(20261220);
+  std::vector<std::string> inputs = {
+      "",
+      std::string(100000, '1'),
+      std::string(100000, '9') + "\n" + std::string(100000, 'x'),
+      std::string("3\0\0\0" "1 2 3", 8),
+      "\x80\xff\xfe 5 \xc8\xc8",
+      "1 1 1\n" + std::string(100000, '\0'),
+  };
+  for (int i = 0; i < 20; ++i) {
+    std::string bytes(1 + random() % 2000, '\0');
+    for (auto& b : bytes) b = static_cast<char>(random() % 4 == 0 ? random() % 256 : " 0123456789-\n"[random() % 13]);
+    inputs.push_back(bytes);
+  }
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    for (const auto& input : inputs) {
+      auto result = harness::run(harness::program(program.name), input, {.timeout = std::chrono::seconds(60)});
+      expect_sound(program, result);
+      if (program.checked) {
+        std::string own;
+        harness::Stop stop;
+        if (result.status != 0) {
+          EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
+        }
+      }
+    }
+  }
+}
+
+// Fails the Nth read or write for N = 1, 2, ... until a run needs fewer calls.
+void count_down(const Program& program, const std::string& input) {
+  const auto full = harness::run(harness::program(program.name), input);
+  ASSERT_EQ(full.status, 0);
+  const auto* outcome = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int failures_before = outcome->total_part_count();
+  for (int n = 1; n < 5000; ++n) {
+    SCOPED_TRACE("failing call " + std::to_string(n));
+    Options options{.fail_call = n, .fail_errno = read_error};
+    auto result = harness::run(harness::program(program.name), input, options);
+    if (result.io_calls < n) {
+      EXPECT_EQ(result.out, full.out);
+      EXPECT_EQ(result.status, 0);
+      return;
+    }
+    expect_failure(program, result, result.failed_write ? 101 : read_error);
+    // A plain program takes a failed read as the end of its input and may
+    // answer for what it read; every other failure leaves a prefix.
+    if (program.checked || result.failed_write) {
+      const std::string own = own_output(program, result.out);
+      EXPECT_EQ(full.out.compare(0, own.size(), own), 0) << "not a prefix of the full output";
+    }
+    if (outcome->total_part_count() > failures_before) return;  // one bad run tells enough
+  }
+  ADD_FAILURE() << "runs never completed";
+}
+
+// An input of several kilobytes for each program, so that its reads and
+// writes take several system calls.
+std::string bulk(const std::string& name) {
+  std::mt19937 random(7);
+  auto number = [&](int range) { return std::to_string(static_cast<int>(random() % range)); };
+  std::string text;
+  if (name == "gapwalk") {
+    text = "3000 3000000 1500\n";
+    for (int i = 0; i < 3000; ++i) text += std::to_string(i * 1000 + 1) + "\n";
+  } else if (name == "splitsweep" || name == "abssweep" || name == "swapsweep") {
+    text = "2000\n";
+    for (int i = 0; i < 2000; ++i) text += number(100000) + " " + number(5000) + "\n";
+  } else if (name == "crossbatch" || name == "crossgrid") {
+    text = "2\n";
+    for (int t = 0; t < 2; ++t) {
+      text += "60 60\n";
+      for (int r = 0; r < 60; ++r) {
+        for (int c = 0; c < 60; ++c) text += (random() % 3 ? "1 " : "0 ");
+        text += "\n";
+      }
+    }
+  } else if (name == "sortdown") {
+    text = "105";
+    for (int i = 0; i < 105; ++i) text += std::string(80, ' ') + number(2000000) ;
+  } else {
+    text = std::string(20000, ' ') + example(name.c_str());
+  }
+  return text;
+}
+
+TEST(Faults, EveryReadOrWriteMayFail) {
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    count_down(program, example(program.name));
+    count_down(program, bulk(program.name));
+  }
+}
+
+TEST(Faults, AFullDiskPartWayThrough) {
+  // Many write calls: the runtime's 256-byte buffers, or a plain program's lines.
+  std::string input = "600";
+  for (int i = 0; i < 600; ++i) input += " " + std::to_string(i * 31 - 9000);
+  const Program tokens{"tokens", true};
+  const auto full = harness::run(harness::fixture("tokens"), input);
+  for (int n : {2, 5, 9, 20}) {
+    SCOPED_TRACE(n);
+    auto result = harness::run(harness::fixture("tokens"), input, {.fail_call = n, .fail_errno = no_space});
+    expect_failure(tokens, result, result.failed_write ? 101 : no_space);
+    const std::string own = own_output(tokens, result.out);
+    EXPECT_EQ(full.out.compare(0, own.size(), own), 0);
+  }
+}
+
+}  // namespace
