@@ -1,0 +1,4 @@
+// Inputs for majdigit2: gen_majdigit2 spread <seed> writes a word of 104 digits.
+#include "gen_majority.hpp"
+
+int main(int argc, char** argv) { return write_majority_word(argc, argv, "majdigit2", 104); }
