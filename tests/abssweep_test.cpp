@@ -12,17 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;
-  int status = 0;
-  std::string err = "";
-};
+using harness::Case;
 
 struct Pair {
   long long centre, radius;
@@ -34,15 +28,7 @@ harness::Result run(const std::string& input, harness::Sink sink = harness::Sink
   return harness::run(harness::program("abssweep"), input, options);
 }
 
-void check_table(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto r = run(c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.err);
-  }
-}
+void check_table(const std::vector<Case>& cases) { harness::expect_cases(harness::program("abssweep"), cases); }
 
 std::string input_of(const std::vector<Pair>& pairs) {
   std::string input = std::to_string(pairs.size()) + "\n";

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
@@ -45,19 +45,7 @@ TEST(Addpair, Table) {
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
-    auto result = harness::run(harness::program("addpair"), c.input);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.err, "");
-    if (c.status == 0) {
-      EXPECT_EQ(result.out, c.out);
-      continue;
-    }
-    std::string own;
-    harness::Stop stop;
-    ASSERT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
-    EXPECT_EQ(own, "");
-    EXPECT_EQ(stop.number, c.status);
-    EXPECT_EQ(stop.trace.size(), 1u);  // every check is in the main body
+    harness::expect_checked(harness::run(harness::program("addpair"), c.input), c.out, c.status);  // checks in the main body
   }
 }
 
@@ -76,36 +64,15 @@ TEST(Addpair, OutputThatCannotBeWrittenEndsWith101) {
   }
 }
 
-// The line of the source file that holds `needle`, 1-based.
-int line_holding(const std::string& path, const std::string& needle) {
-  std::ifstream file(path);
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number)
-    if (line.find(needle) != std::string::npos) return number;
-  return 0;
-}
-
-std::string addr2line(const std::string& program, const std::string& place) {
-  const std::string command = "addr2line -e " + program + " 0x" + place;
-  std::string answer;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 512> chunk;
-    while (fgets(chunk.data(), chunk.size(), pipe)) answer += chunk.data();
-    pclose(pipe);
-  }
-  return answer;
-}
-
 TEST(Addpair, ErrorPlaceNamesTheFailingCheck) {
   const std::string source = std::string(SUITE_SOURCE_DIR) + "/programs/addpair/addpair.cpp";
-  const int sum_check = line_holding(source, "range_check(sum");
+  const int sum_check = harness::line_holding(source, "range_check(sum");
   ASSERT_GT(sum_check, 0);
   auto result = harness::run(harness::program("addpair"), "32767 1");
   std::string own;
   harness::Stop stop;
   ASSERT_EQ(harness::parse_stop(result.out, &own, &stop), "");
-  EXPECT_NE(addr2line(harness::program("addpair"), stop.place).find("addpair.cpp:" + std::to_string(sum_check)),
-            std::string::npos);
+  EXPECT_EQ(harness::source_place(harness::program("addpair"), stop.place), "addpair.cpp:" + std::to_string(sum_check));
 
   // The two stores' checks are other places.
   auto first = harness::run(harness::program("addpair"), "40000 0");

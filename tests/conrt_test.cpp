@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
@@ -34,20 +34,7 @@ std::string lines_of(std::initializer_list<const char*> values) {
 
 void expect_run(const std::string& program, const Case& c, const Options& options = {}) {
   SCOPED_TRACE(c.name);
-  auto result = harness::run(program, c.input, options);
-  EXPECT_EQ(result.err, "");
-  ASSERT_FALSE(result.timed_out);
-  if (c.stop == 0) {
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.status, 0);
-    return;
-  }
-  std::string own;
-  harness::Stop stop;
-  EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
-  EXPECT_EQ(own, c.out);
-  EXPECT_EQ(stop.number, c.stop);
-  EXPECT_EQ(result.status, c.stop % 256);
+  harness::expect_checked(harness::run(program, c.input, options), c.out, c.stop, -1);
 }
 
 TEST(Tokens, ValuesOfEachForm) {

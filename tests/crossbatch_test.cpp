@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
@@ -25,21 +25,7 @@ struct Case {
 // Runs crossbatch on `input`; returns the error place of a stop ("" otherwise).
 std::string expect_run(const std::string& input, const std::string& out, int stop_number,
                        const harness::Options& options = {}) {
-  auto result = harness::run(harness::program("crossbatch"), input, options);
-  EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, stop_number);
-  if (stop_number == 0) {
-    EXPECT_EQ(result.out, out);
-    return "";
-  }
-  std::string own;
-  harness::Stop stop;
-  EXPECT_EQ(harness::parse_stop(result.out, &own, &stop), "") << result.out;
-  EXPECT_EQ(own, out);
-  EXPECT_EQ(stop.number, stop_number);
-  EXPECT_EQ(stop.trace.size(), 1u);  // every check sits in the main body
-  return stop.place;
+  return harness::expect_checked(harness::run(harness::program("crossbatch"), input, options), out, stop_number);
 }
 
 // Output lines from one digit per cell: each number followed by a space,
@@ -137,25 +123,12 @@ TEST(Crossbatch, SixteenBitValues) {
 }
 
 int source_line(const std::string& needle) {
-  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/programs/crossbatch/crossbatch.cpp");
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number)
-    if (line.find(needle) != std::string::npos) return number;
-  return 0;
+  return harness::line_holding(std::string(SUITE_SOURCE_DIR) + "/programs/crossbatch/crossbatch.cpp", needle);
 }
 
 // "crossbatch.cpp:<line>" of an error place.
 std::string place_line(const std::string& place) {
-  const std::string command = "addr2line -e " + harness::program("crossbatch") + " 0x" + place;
-  std::string answer;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 512> chunk;
-    while (fgets(chunk.data(), chunk.size(), pipe)) answer += chunk.data();
-    pclose(pipe);
-  }
-  const auto slash = answer.rfind('/');
-  answer = answer.substr(slash == std::string::npos ? 0 : slash + 1);
-  return answer.substr(0, answer.find_first_of(" \n"));
+  return harness::source_place(harness::program("crossbatch"), place);
 }
 
 std::string at(const std::string& needle) { return "crossbatch.cpp:" + std::to_string(source_line(needle)); }

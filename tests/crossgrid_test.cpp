@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;
-  int status = 0;
-  std::string err = "";
-};
+using harness::Case;
 
 harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
   harness::Options options;
@@ -31,15 +25,7 @@ harness::Result run(const std::string& input, harness::Sink sink = harness::Sink
   return harness::run(harness::program("crossgrid"), input, options);
 }
 
-void check_table(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto r = run(c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.err);
-  }
-}
+void check_table(const std::vector<Case>& cases) { harness::expect_cases(harness::program("crossgrid"), cases); }
 
 const std::string worked = "4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n";
 const std::string worked_out = "01000\n11120\n01222\n00020\n";

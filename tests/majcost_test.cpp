@@ -6,33 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 
-struct Case {
-  std::string name;
-  std::string input;
-  std::string out;
-  int status;
-  std::string err;
-};
+using harness::Case;
+using harness::repeat;
 
 void expect_runs(const std::vector<Case>& cases, const harness::Options& options = {}) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    harness::Result r = harness::run(harness::program("majcost"), c.input, options);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.signal, 0);
-  }
-}
-
-std::string repeat(const std::string& piece, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += piece;
-  return all;
+  harness::expect_cases(harness::program("majcost"), cases, options);
 }
 
 const std::string too_long = "majcost: the word is longer than 100 characters\n";

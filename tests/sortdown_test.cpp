@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run.hpp"
+#include "expect.hpp"
 
 namespace {
 

@@ -1,0 +1,73 @@
+#include "expect.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace harness {
+
+void expect_result(const Result& result, const std::string& out, int status, const std::string& err) {
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.out, out);
+  EXPECT_EQ(result.err, err);
+  EXPECT_EQ(result.status, status);
+}
+
+void expect_cases(const std::string& program, const std::vector<Case>& cases, const Options& options) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_result(run(program, c.input, options), c.out, c.status, c.err);
+  }
+}
+
+std::string repeat(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
+std::string expect_checked(const Result& result, const std::string& own, int number, int trace_lines) {
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, number % 256);
+  if (number == 0) {
+    EXPECT_EQ(result.out, own);
+    return "";
+  }
+  std::string before;
+  Stop stop;
+  EXPECT_EQ(parse_stop(result.out, &before, &stop), "") << result.out;
+  EXPECT_EQ(before, own);
+  EXPECT_EQ(stop.number, number);
+  if (trace_lines >= 0) {
+    EXPECT_EQ(stop.trace.size(), static_cast<std::size_t>(trace_lines));
+  }
+  return stop.place;
+}
+
+int line_holding(const std::string& path, const std::string& needle) {
+  std::ifstream file(path);
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number)
+    if (line.find(needle) != std::string::npos) return number;
+  return 0;
+}
+
+std::string source_place(const std::string& program, const std::string& address) {
+  const std::string command = "addr2line -e " + program + " 0x" + address;
+  std::string answer;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 512> chunk;
+    while (fgets(chunk.data(), chunk.size(), pipe)) answer += chunk.data();
+    pclose(pipe);
+  }
+  const auto slash = answer.rfind('/');
+  answer = answer.substr(slash == std::string::npos ? 0 : slash + 1);
+  return answer.substr(0, answer.find_first_of(" \n"));
+}
+
+}  // namespace harness
