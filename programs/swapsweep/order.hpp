@@ -22,9 +22,11 @@
 //
 // The scan visits only the group's slots; a run of r low slots before c turns
 // the queue by r. The queue is kept as a cyclic arrangement with a head: a
-// turn moves only the head, and a push goes in just before the head. Each push
-// records where it went, and the arrangement is rebuilt at the end by placing
-// the pushes from last to first, each into its still free cell.
+// turn moves only the head, and a push goes in just before the head. In a
+// small group a push shifts the shorter side of the arrangement aside; in a
+// large one each push records where it went, and the arrangement is rebuilt
+// at the end by placing the pushes from last to first, each into its still
+// free cell.
 #pragma once
 
 #include <algorithm>
@@ -36,20 +38,6 @@
 #include <vector>
 
 namespace swapsweep {
-
-// Fenwick tree over cells 0..size-1, tree[1..size]; tree[0] is unused.
-using Fenwick = std::vector<std::uint32_t>;
-
-inline void fenwick_add(Fenwick& tree, std::size_t cell, std::uint32_t delta) {
-  for (std::size_t i = cell + 1; i < tree.size(); i += i & (~i + 1)) tree[i] += delta;
-}
-
-// Sum over cells 0..cell-1.
-inline std::uint32_t fenwick_prefix(const Fenwick& tree, std::size_t cell) {
-  std::uint32_t sum = 0;
-  for (std::size_t i = cell; i > 0; i &= i - 1) sum += tree[i];
-  return sum;
-}
 
 // The number of 1 bits, without relying on a population count instruction
 // (std::popcount becomes a library call when the target may lack one).
@@ -83,75 +71,110 @@ inline std::uint32_t select_bit(std::uint64_t w, std::uint32_t rank) {
   return 8 * byte + select_in_byte[(w >> (8 * byte)) & 0xff][rank - before];
 }
 
-// A set of cells 0..size-1: one bit per cell, and a Fenwick tree counting the
-// bits word by word, small enough to stay in cache.
+// A set of cells 0..size-1: one bit per cell, and above the words a tree of
+// fan-out 8. A node has a lane per child holding how many cells its earlier
+// siblings hold, so holding a cell, counting the held cells before one and
+// finding the rank-th held cell each touch one node per level, through loops
+// of 8 lanes without branches. The tree is about a fourteenth of the bits.
 struct Cells {
   std::vector<std::uint64_t> bits;
-  Fenwick words;
+  std::vector<std::uint32_t> lanes;  // the levels' nodes, the words' parents first
+  // Level l's lane for word w is lanes[level_start[l] + (w >> 3l)]; the top
+  // level has one node.
+  std::array<std::size_t, 24> level_start;
+  int levels;
 };
 
-// All cells empty, or all `size` of them held. The tree covers a power of two
-// of words, so that take's descent needs no bounds test.
+// All cells empty, or all `size` of them held.
 inline void make_cells(Cells& cells, std::size_t size, bool held) {
   const std::size_t words = size / 64 + 1;
-  std::size_t tree = 1;
-  while (tree < words) tree *= 2;
+  std::size_t total = 0;
+  cells.levels = 0;
+  for (std::size_t items = words; cells.levels == 0 || items > 1; items = (items + 7) / 8) {
+    cells.level_start[cells.levels++] = total;
+    total += (items + 7) / 8 * 8;
+  }
   cells.bits.assign(words, 0);
-  cells.words.assign(tree + 1, 0);
+  cells.lanes.assign(total, 0);
   if (!held) return;
   for (std::size_t w = 0; w < words; ++w) {
     const std::size_t in_word = std::min<std::size_t>(64, size - 64 * w);
     cells.bits[w] = in_word == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
-    cells.words[w + 1] += static_cast<std::uint32_t>(in_word);
   }
-  for (std::size_t i = 1; i <= tree; ++i)  // each node passes its sum up to its parent
-    if (const std::size_t parent = i + (i & (~i + 1)); parent <= tree) cells.words[parent] += cells.words[i];
+  // Item i of level l covers the cells from 64 * 8^l * i, as many as there are.
+  for (int l = 0; l < cells.levels; ++l) {
+    const std::uint64_t span = std::uint64_t{64} << (3 * l);
+    const std::size_t lanes = (l + 1 < cells.levels ? cells.level_start[l + 1] : total) - cells.level_start[l];
+    std::uint64_t before = 0;
+    for (std::size_t item = 0; item < lanes; ++item) {
+      if (item % 8 == 0) before = 0;
+      cells.lanes[cells.level_start[l] + item] = static_cast<std::uint32_t>(before);
+      const std::uint64_t from = span * item;
+      before += from < size ? std::min<std::uint64_t>(span, size - from) : 0;
+    }
+  }
 }
 
 inline void hold(Cells& cells, std::uint32_t cell) {
-  cells.bits[cell / 64] |= std::uint64_t{1} << (cell % 64);
-  fenwick_add(cells.words, cell / 64, 1);
+  const std::size_t word = cell / 64;
+  cells.bits[word] |= std::uint64_t{1} << (cell % 64);
+  for (int l = 0; l < cells.levels; ++l) {
+    const std::size_t lane = cells.level_start[l] + (word >> (3 * l));
+    std::uint32_t* node = cells.lanes.data() + (lane & ~std::size_t{7});
+    const std::uint32_t child = lane & 7;
+    for (std::uint32_t i = 0; i < 8; ++i) node[i] += i > child;
+  }
 }
 
 // How many held cells come before `cell`.
 inline std::uint32_t held_before(const Cells& cells, std::uint32_t cell) {
+  const std::size_t word = cell / 64;
   const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
-  return fenwick_prefix(cells.words, cell / 64) + ones(cells.bits[cell / 64] & below);
+  std::uint32_t sum = ones(cells.bits[word] & below);
+  for (int l = 0; l < cells.levels; ++l) sum += cells.lanes[cells.level_start[l] + (word >> (3 * l))];
+  return sum;
 }
 
 // Finds the rank-th held cell (from 0), of which there must be one, and frees
-// it. The descent over the words passes through exactly the tree nodes that
-// cover the word found where it does not move on, so those are the nodes to
-// decrement. Branch-free: the steps are data.
+// it. The descent picks in each node the last child whose earlier siblings
+// hold at most `rank` cells, and takes one off the lanes after it.
 inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
-  Fenwick& tree = cells.words;
-  std::size_t word = 0;  // the words before `word` hold at most `rank` cells
-  for (std::size_t step = tree.size() - 1; step > 0; step /= 2) {
-    const std::uint32_t held = tree[word + step];
-    const std::uint32_t beyond = held <= rank;  // 0 or 1; masks, not branches
-    tree[word + step] = held - (1 - beyond);
-    word += step & (0 - std::size_t{beyond});
-    rank -= held & (0 - beyond);
+  std::size_t item = 0;  // the item of the level below the current node
+  for (int l = cells.levels; l-- > 0;) {
+    std::uint32_t* node = cells.lanes.data() + cells.level_start[l] + 8 * item;
+    std::uint32_t child = 0;
+    for (std::uint32_t i = 1; i < 8; ++i) child += node[i] <= rank;
+    rank -= node[child];
+    for (std::uint32_t i = 0; i < 8; ++i) node[i] -= i > child;
+    item = 8 * item + child;
   }
-  const std::uint32_t place = select_bit(cells.bits[word], rank);
-  cells.bits[word] &= ~(std::uint64_t{1} << place);
-  return static_cast<std::uint32_t>(64 * word + place);
+  const std::uint32_t place = select_bit(cells.bits[item], rank);
+  cells.bits[item] &= ~(std::uint64_t{1} << place);
+  return static_cast<std::uint32_t>(64 * item + place);
 }
 
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
   std::vector<std::uint32_t> placed;  // where each push went in the arrangement
-  std::vector<std::uint32_t> queue;   // the rebuilt arrangement
+  std::vector<std::uint32_t> queue;   // the arrangement
   Cells free;                         // its free cells while rebuilding
 };
 
+// Up to this many members the arrangement is built as the pushes come, each
+// shifting the cells on one side of it: cheaper than placing them afterwards,
+// as long as the shifts stay short.
+constexpr std::uint32_t shifted_most = 256;
+
 inline void make_room(GroupWork& work, std::size_t m) {
-  if (work.placed.size() >= m) return;
-  // Dropped before regrowing: their contents are not needed any more.
-  for (auto* scratch : {&work.placed, &work.queue}) {
-    std::vector<std::uint32_t>().swap(*scratch);
-    scratch->resize(m);
-  }
+  // A shifted arrangement may spread m cells either way from the middle.
+  const bool shifted = m <= shifted_most;
+  const auto grow = [](std::vector<std::uint32_t>& scratch, std::size_t size) {
+    if (scratch.size() >= size) return;
+    std::vector<std::uint32_t>().swap(scratch);  // its contents are not needed any more
+    scratch.resize(size);
+  };
+  grow(work.queue, shifted ? 2 * m + 1 : m);
+  if (!shifted) grow(work.placed, m);
 }
 
 // Orders one group: order[first, first+m) holds its record indices in input
@@ -160,6 +183,10 @@ inline void make_room(GroupWork& work, std::size_t m) {
 inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::uint32_t m, std::uint32_t c,
                         const Cells& seen, GroupWork& work) {
   make_room(work, m);
+  const bool shifted = m <= shifted_most;
+  // A shifted arrangement grows from the middle of its buffer: a push moves
+  // the shorter side of it, the cells before or the cells after its own.
+  std::uint32_t* queue = work.queue.data() + (shifted ? m : 0);
   const auto slot = [&](std::uint32_t member) { return held_before(seen, order[first + member]); };
 
   // Slots before c: members join the queue (its length is `pushed`), and low
@@ -172,24 +199,28 @@ inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::
   std::uint32_t pushed = 0;
   for (std::uint32_t t; pushed < m && (t = slot(pushed)) < c; ++pushed) {
     if (pushed > 0) head = turn(head, t - next, pushed);
-    work.placed[pushed] = head;  // just before the head: the back of the queue
-    if (pushed > 0) ++head;      // the front moved up one cell
+    // Just before the head: the back of the queue.
+    if (shifted) {
+      if (2 * head < pushed) {
+        std::copy(queue, queue + head, queue - 1);
+        --queue;
+      } else {
+        std::copy_backward(queue + head, queue + pushed, queue + pushed + 1);
+      }
+      queue[head] = order[first + pushed];
+    } else {
+      work.placed[pushed] = head;
+    }
+    if (pushed > 0) ++head;  // the front moved up one cell
     next = t + 1;
   }
   if (pushed > 0) head = turn(head, c - next, pushed);
 
-  // Rebuild the arrangement: the last push keeps the cell it took; each
-  // earlier push's cell is counted among the cells the later ones left.
-  if (pushed <= 64) {  // the free cells fit one word
-    std::uint64_t free = pushed == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << pushed) - 1;
-    for (std::uint32_t i = pushed; i-- > 0;) {
-      const std::uint32_t cell = select_bit(free, work.placed[i]);
-      free &= ~(std::uint64_t{1} << cell);
-      work.queue[cell] = order[first + i];
-    }
-  } else {
+  // Otherwise rebuild the arrangement: the last push keeps the cell it took;
+  // each earlier push's cell is counted among the cells the later ones left.
+  if (!shifted) {
     make_cells(work.free, pushed, true);
-    for (std::uint32_t i = pushed; i-- > 0;) work.queue[take(work.free, work.placed[i])] = order[first + i];
+    for (std::uint32_t i = pushed; i-- > 0;) queue[take(work.free, work.placed[i])] = order[first + i];
   }
 
   // Slots c.. are final: a member's own slot keeps it, a low slot takes the
@@ -204,7 +235,7 @@ inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::
       order[out++] = order[first + member++];
       member_slot = member < m ? slot(member) : end;
     } else {
-      order[out++] = work.queue[front];
+      order[out++] = queue[front];
       front = front + 1 == pushed ? 0 : front + 1;
     }
   }
