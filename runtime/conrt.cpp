@@ -210,11 +210,16 @@ void put_blanks(Stream& stream, std::int64_t count) {
 }
 
 // The number of characters of `value` in decimal, its sign included.
+// No division: the bit length gives the digit count or one less (1233 / 4096
+// is just below log10 2), and one comparison settles which.
 int decimal_length(std::int32_t value) {
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  int length = value < 0 ? 2 : 1;
-  for (; magnitude >= 10; magnitude /= 10) ++length;
-  return length;
+  static constexpr std::uint32_t powers[] = {0,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+  const std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const int bits = 32 - __builtin_clz(magnitude | 1);
+  const int lower = (bits * 1233) >> 12;
+  return lower + (magnitude >= powers[lower]) + (value < 0);
 }
 
 // The general path of a write: blanks for the width, then the text, writing
