@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "digits.hpp"
+
 int main() {
-  char c[105];
-  int start = 0, end = 0;
-  if (std::scanf(" %n%104s%n", &start, c, &end) != 1) return 1;
-  std::getchar();
+  char c[digits::cells];
+  if (!digits::read_number("read_majdigit2", c)) return 1;
   std::printf("%zu\n", std::strlen(c));
   return 0;
 }

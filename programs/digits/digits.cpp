@@ -1,6 +1,8 @@
 #include "digits.hpp"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace digits {
@@ -17,6 +19,8 @@ namespace {
 // The positions of the number that lie inside the cells, even if a caller
 // has set len beyond them.
 std::int32_t held() { return len < 0 ? 0 : (len > max_len ? max_len : len); }
+
+void complain(const char* program, const char* what) { std::fprintf(stderr, "%s: %s\n", program, what); }
 
 }  // namespace
 
@@ -44,6 +48,34 @@ void postavi(std::int32_t x) {
 
 void postavi2() {
   for (std::int32_t j = 0; j < held(); ++j) a[j] = a1[j];
+}
+
+}  // namespace digits
+
+namespace digits {
+
+bool read_number(const char* program, char (&c)[cells]) {
+  int start = 0;
+  int end = 0;
+  int got = std::scanf(" %n%104s%n", &start, c, &end);
+  if (std::ferror(stdin)) return complain(program, "cannot read standard input"), false;
+  if (got != 1) return complain(program, "no number in the input"), false;
+  int next = std::getchar();
+  if (next != EOF && !std::isspace(next)) return complain(program, "the number is longer than 104 digits"), false;
+  // A zero byte inside the word would end it early; it is not a digit either.
+  if (std::strlen(c) != static_cast<std::size_t>(end - start))
+    return complain(program, "the number holds a character that is not a digit"), false;
+  for (const char* p = c; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return complain(program, "the number holds a character that is not a digit"), false;
+  return true;
+}
+
+int finish(const char* program) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    complain(program, "cannot write standard output");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace digits

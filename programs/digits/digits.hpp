@@ -34,3 +34,18 @@ void postavi(std::int32_t x);
 void postavi2();
 
 }  // namespace digits
+
+namespace digits {
+
+// The input and the end of a run, alike in both programs; `program` names the
+// program in its messages on standard error.
+
+// Reads the first word of standard input into c and checks that it is a
+// number the cells can hold; on failure says why and returns false.
+bool read_number(const char* program, char (&c)[cells]);
+
+// Writes out what is still buffered; returns the exit status: 1 when output
+// was lost, else 0.
+int finish(const char* program);
+
+}  // namespace digits

@@ -5,7 +5,6 @@
 // `proveri`; that position's value becomes the target `pocetni`, a fill from
 // the right raises the cells below the target, and the cells are written.
 
-#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -16,46 +15,13 @@
 
 using namespace digits;
 
-namespace {
-
-void complain(const char* what) { std::fprintf(stderr, "majdigit: %s\n", what); }
-
-// Reads the first word of standard input into c and checks that it is a
-// number the cells can hold; on failure says why and returns false.
-bool read_number(char (&c)[cells]) {
-  int start = 0;
-  int end = 0;
-  int got = std::scanf(" %n%104s%n", &start, c, &end);
-  if (std::ferror(stdin)) return complain("cannot read standard input"), false;
-  if (got != 1) return complain("no number in the input"), false;
-  int next = std::getchar();
-  if (next != EOF && !std::isspace(next)) return complain("the number is longer than 104 digits"), false;
-  // A zero byte inside the word would end it early; it is not a digit either.
-  if (std::strlen(c) != static_cast<std::size_t>(end - start))
-    return complain("the number holds a character that is not a digit"), false;
-  for (const char* p = c; *p != '\0'; ++p)
-    if (*p < '0' || *p > '9') return complain("the number holds a character that is not a digit"), false;
-  return true;
-}
-
-// Writes out what is still buffered; a lost write ends the run with status 1.
-int finish() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
-    complain("cannot write standard output");
-    return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
   char c[cells];
   std::int32_t i;
   bool ok = true;
 
-  if (!read_number(c)) return 1;
+  if (!read_number("majdigit", c)) return 1;
   len = static_cast<std::int32_t>(std::strlen(c));
   n = len / 2;
 
@@ -65,7 +31,7 @@ int main() {
     ++br[a[i]];
     if (br[a[i]] > n) {
       for (std::int32_t j = 0; j < len; ++j) std::printf("%c", c[j]);
-      return finish();
+      return finish("majdigit");
     }
   }
 
@@ -102,5 +68,5 @@ int main() {
   }
 
   print();
-  return finish();
+  return finish("majdigit");
 }
