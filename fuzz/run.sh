@@ -54,6 +54,11 @@ corpus=$root/fuzz/corpus
 seeds=$out/seeds
 largest_seed=65536  # bytes; larger test inputs only slow the fuzzer down
 
+# The fuzzer comes from Debian's afl++ package; installed here when missing
+# and we may (root, with apt-get), as on a fresh machine.
+if ! command -v afl-fuzz >/dev/null && [[ $(id -u) == 0 ]] && command -v apt-get >/dev/null; then
+  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y afl++ </dev/null
+fi
 for tool in afl-fuzz afl-cmin afl-clang-fast++; do
   if ! command -v $tool >/dev/null; then
     echo "fuzz: $tool not found; install the Debian package afl++" >&2
