@@ -2,18 +2,14 @@
 #include <cstdint>
 #include <iostream>
 
+#include "programs/swapsweep/input.hpp"
+
 namespace {
 
 constexpr std::int64_t capacity = 100002;
 
+swapsweep::Input input;
 std::int64_t n, x, y;
-
-bool read(std::int64_t& into) {
-  std::int64_t value;
-  if (!(std::cin >> value)) return false;
-  into = value;
-  return true;
-}
 
 }  // namespace
 
@@ -21,10 +17,10 @@ int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // nothing is written before the input is read
   std::uint64_t checksum = 0;
-  read(n);
+  input.read(n);
   for (std::int64_t i = 0; i < n; ++i) {
-    const bool fresh = read(x);
-    read(y);
+    const bool fresh = input.read(x);
+    input.read(y);
     if (!fresh && i >= capacity) break;
     checksum = checksum * 31 + static_cast<std::uint64_t>(x) * 7 + static_cast<std::uint64_t>(y);
   }

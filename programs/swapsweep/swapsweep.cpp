@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "input.hpp"
 #include "order.hpp"
 
 namespace {
@@ -22,21 +23,12 @@ constexpr std::int64_t capacity = 100002;
 // Record indices are 32-bit: 2 * most_pairs records at most.
 constexpr std::int64_t most_pairs = (std::int64_t{1} << 31) - 1;
 
+swapsweep::Input input;
 std::int64_t n, x, y;
 // The events in input order, by position: record 2i is pair i's start, of
 // weight +1, and record 2i+1 its end, of weight -1.
 std::vector<std::int64_t> niz2;
 std::int64_t k, res, maxi;
-
-// Reads a signed 64-bit integer into `into`. A failed read (malformed, out of
-// range, input ended) leaves `into` unchanged, though the stream itself would
-// store 0 or a clamped value, and makes every later read fail.
-bool read(std::int64_t& into) {
-  std::int64_t value;
-  if (!(std::cin >> value)) return false;
-  into = value;
-  return true;
-}
 
 int fail(const char* why) {
   std::cerr << "swapsweep: " << why << '\n';
@@ -50,11 +42,11 @@ int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // nothing is written before the input is read
   try {
-    read(n);
+    input.read(n);
     niz2.reserve(static_cast<std::size_t>(2 * std::clamp<std::int64_t>(n, 0, capacity)));
     for (std::int64_t i = 0; i < n; ++i) {
-      const bool fresh = read(x);  // false once a read has failed: the pair repeats the last
-      read(y);
+      const bool fresh = input.read(x);  // false once a read has failed: the pair repeats the last
+      input.read(y);
       if (!fresh && i >= capacity) break;
       if (i >= most_pairs) return fail("too many pairs");
       // |y| and the positions wrap modulo 2^64: the radius -2^63 stays -2^63.
@@ -79,6 +71,6 @@ int main() {
   if (!std::cout.flush()) return fail("cannot write standard output");
   // A failed system read was taken as the end of the input; the answer
   // written is that of the input read, but the run did not succeed.
-  if (std::cin.bad()) return fail("cannot read standard input");
+  if (input.unreadable) return fail("cannot read standard input");
   return 0;
 }
