@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "programs/swapsweep/exchange_sort.hpp"
+#include "programs/swapsweep/input.hpp"
 #include "programs/swapsweep/order.hpp"
 #include "run.hpp"
 #include "tests/swapsweep_cases.hpp"
@@ -184,7 +187,7 @@ TEST(SwapsweepOrder, OrderDependenceExample) {
 }
 
 TEST(SwapsweepOrder, EmptyAndSingle) {
-  EXPECT_TRUE(swapsweep::exchange_order({}).empty());
+  EXPECT_TRUE(swapsweep::exchange_order(std::vector<std::int64_t>{}).empty());
   const std::vector<std::int64_t> one = {5};
   EXPECT_EQ(swapsweep::exchange_order(one), std::vector<std::uint32_t>{0});
 }
@@ -199,6 +202,27 @@ TEST(SwapsweepOrder, OneLargeGroup) {
   }
 }
 
+// Groups of sizes where the way of building their arrangement changes: the
+// commonest pair, the byte-tracked arrangement up to 256 members and the
+// rebuilt one beyond, turns by reciprocal up to 4096 queued and by division
+// beyond.
+TEST(SwapsweepOrder, GroupSizesAtTheLimits) {
+  std::mt19937_64 random(3);
+  for (const int members : {2, 3, 255, 256, 257, 4096, 4097, 4300}) {
+    SCOPED_TRACE(members);
+    std::vector<std::int64_t> position;
+    for (int i = 0; i < members; ++i) {
+      position.push_back(5);
+      for (std::uint64_t lows = random() % 3; lows-- > 0;) position.push_back(static_cast<std::int64_t>(random() % 4));
+      if (random() % 5 == 0) position.push_back(9);
+    }
+    // Three times as many low records after them: every member is queued, and
+    // the queue turns more than once around before the group comes out.
+    for (int i = 0; i < 3 * members; ++i) position.push_back(static_cast<std::int64_t>(random() % 4));
+    ASSERT_EQ(swapsweep::exchange_order(position), swapsweep::literal_exchange_order(position));
+  }
+}
+
 TEST(SwapsweepOrder, MatchesTheExchangeSort) {
   std::mt19937_64 random(20240611);
   int differs_from_stable = 0;
@@ -209,6 +233,11 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
                              swapsweep_cases::random_pairs(random, swapsweep_cases::random_count(random, 100)));
     const std::vector<std::uint32_t> literal = swapsweep::literal_exchange_order(position);
     ASSERT_EQ(swapsweep::exchange_order(position), literal) << "round " << round;
+    // The same through positions held in 32 bits, where they all fit.
+    if (std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
+      const std::vector<std::int32_t> narrow(position.begin(), position.end());
+      ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "round " << round;
+    }
 
     std::vector<std::uint32_t> stable(position.size());
     for (std::uint32_t i = 0; i < stable.size(); ++i) stable[i] = i;
@@ -218,6 +247,43 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
   }
   // The inputs must reach the cases where a stable sort would be wrong.
   EXPECT_GT(differs_from_stable, 2000);
+}
+
+
+// The program's reading against the stream's own formatted input, on texts
+// of random tokens: the same values in the same order, and the first failure
+// at the same place.
+TEST(SwapsweepInput, ReadsAsTheStreamDoes) {
+  const std::vector<std::string> pieces = {
+      "0", "7", "-3", "+12", "007", "-0", "+", "-", "+-1", "--2", "0x1f", "1e5", "12abc", "1-2", "3+4",
+      "9223372036854775807", "-9223372036854775808", "9223372036854775808", "-9223372036854775809",
+      "99999999999999999999999", "00000000000000000000042", " ", "  ", "\n", "\r\n", "\t", "\v", "\f", "\r",
+      std::string(1, '\0'), "\x80", "\xff", ".", "5.", "x"};
+  std::mt19937_64 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()] + (random() % 3 == 0 ? "" : " ");
+    SCOPED_TRACE(::testing::PrintToString(text));
+
+    std::istringstream expected_in(text);
+    std::vector<std::int64_t> expected;
+    for (std::int64_t value; expected_in >> value;) expected.push_back(value);
+
+    std::istringstream in(text);
+    std::streambuf* const saved = std::cin.rdbuf(in.rdbuf());
+    swapsweep::Input input;
+    std::vector<std::int64_t> got;
+    std::int64_t value = 12345;
+    while (input.read(value)) got.push_back(value);
+    const bool kept = value == (got.empty() ? 12345 : got.back());  // a failed read leaves it
+    const bool stays_failed = !input.read(value) && !input.unreadable;
+    std::cin.rdbuf(saved);
+
+    ASSERT_EQ(got, expected);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(stays_failed);
+  }
 }
 
 // What the program should print for `input`: read as it reads (a failed read
@@ -248,6 +314,25 @@ TEST(SwapsweepRun, MatchesTheLiteralSortEndToEnd) {
     for (const Pair& pair : pairs) input += std::to_string(pair.x) + (random() % 5 == 0 ? "\n" : " ") + std::to_string(pair.y) + "\n";
     if (random() % 4 == 0) input.resize(random() % (input.size() + 1));
     if (random() % 8 == 0) input.insert(random() % (input.size() + 1), " ?");
+    SCOPED_TRACE(input);
+    const harness::Result result = run(input);
+    ASSERT_EQ(result.out, literal_output(input));
+    ASSERT_EQ(result.status, 0);
+  }
+}
+
+// Positions are held in 32 bits until one does not fit; the ones read before
+// it must keep their order.
+TEST(SwapsweepRun, MovesToWidePositionsMidInput) {
+  std::mt19937_64 random(17);
+  const std::int64_t far[] = {std::int64_t{1} << 31, -(std::int64_t{1} << 31) - 2, std::int64_t{1} << 40};
+  for (int round = 0; round < 30; ++round) {
+    std::vector<Pair> pairs = swapsweep_cases::random_pairs(random, 2 + static_cast<int>(random() % 40));
+    const std::size_t at = 1 + random() % (pairs.size() - 1);
+    const std::int64_t where = far[random() % 3];
+    pairs[at] = random() % 2 == 0 ? Pair{where, 1} : Pair{0, where};
+    std::string input = std::to_string(pairs.size()) + "\n";
+    for (const Pair& pair : pairs) input += std::to_string(pair.x) + " " + std::to_string(pair.y) + "\n";
     SCOPED_TRACE(input);
     const harness::Result result = run(input);
     ASSERT_EQ(result.out, literal_output(input));

@@ -23,16 +23,19 @@
 // The scan visits only the group's slots; a run of r low slots before c turns
 // the queue by r. The queue is kept as a cyclic arrangement with a head: a
 // turn moves only the head, and a push goes in just before the head. In a
-// small group a push shifts the shorter side of the arrangement aside; in a
-// large one each push records where it went, and the arrangement is rebuilt
-// at the end by placing the pushes from last to first, each into its still
-// free cell.
+// group of up to 256 members each member's cell is kept in a byte, and a
+// push moves the cells after its own up by one, 16 at a time; in a larger one
+// each push records where it went, and the arrangement is rebuilt at the end
+// by placing the pushes from last to first, each into its still free cell.
+// Each member's slot in S_k is counted as it joins the set of records seen.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -153,92 +156,181 @@ inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
   return static_cast<std::uint32_t>(64 * item + place);
 }
 
-// Scratch space for the groups, grown to the largest group met so far.
-struct GroupWork {
-  std::vector<std::uint32_t> placed;  // where each push went in the arrangement
-  std::vector<std::uint32_t> queue;   // the arrangement
-  Cells free;                         // its free cells while rebuilding
-};
-
-// Up to this many members the arrangement is built as the pushes come, each
-// shifting the cells on one side of it: cheaper than placing them afterwards,
-// as long as the shifts stay short.
-constexpr std::uint32_t shifted_most = 256;
-
-inline void make_room(GroupWork& work, std::size_t m) {
-  // A shifted arrangement may spread m cells either way from the middle.
-  const bool shifted = m <= shifted_most;
-  const auto grow = [](std::vector<std::uint32_t>& scratch, std::size_t size) {
-    if (scratch.size() >= size) return;
-    std::vector<std::uint32_t>().swap(scratch);  // its contents are not needed any more
-    scratch.resize(size);
-  };
-  grow(work.queue, shifted ? 2 * m + 1 : m);
-  if (!shifted) grow(work.placed, m);
+// Holds `cell` and returns how many held cells come before it: the count and
+// the update walk the same nodes, so doing both at once saves a descent.
+inline std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
+  const std::size_t word = cell / 64;
+  const std::uint64_t mask = std::uint64_t{1} << (cell % 64);
+  std::uint32_t sum = ones(cells.bits[word] & (mask - 1));
+  cells.bits[word] |= mask;
+  for (int l = 0; l < cells.levels; ++l) {
+    const std::size_t lane = cells.level_start[l] + (word >> (3 * l));
+    std::uint32_t* node = cells.lanes.data() + (lane & ~std::size_t{7});
+    const std::uint32_t child = lane & 7;
+    sum += node[child];
+    for (std::uint32_t i = 0; i < 8; ++i) node[i] += i > child;
+  }
+  return sum;
 }
 
-// Orders one group: order[first, first+m) holds its record indices in input
-// order on entry and in final order on return. `c` is the number of records
-// of smaller position; `seen` holds the input indices of the records of S_k.
-inline void order_group(std::span<std::uint32_t> order, std::size_t first, std::uint32_t m, std::uint32_t c,
-                        const Cells& seen, GroupWork& work) {
-  make_room(work, m);
-  const bool shifted = m <= shifted_most;
-  // A shifted arrangement grows from the middle of its buffer: a push moves
-  // the shorter side of it, the cells before or the cells after its own.
-  std::uint32_t* queue = work.queue.data() + (shifted ? m : 0);
-  const auto slot = [&](std::uint32_t member) { return held_before(seen, order[first + member]); };
+// a % d for 32-bit values by two multiplications, from r = 2^64 / d rounded
+// up: the low 64 bits of r * a are the fraction a / d scaled by 2^64, and
+// that fraction times d, scaled back, is the remainder.
+inline std::uint32_t remainder(std::uint32_t a, std::uint32_t d, std::uint64_t r) {
+  return static_cast<std::uint32_t>((static_cast<unsigned __int128>(r * a) * d) >> 64);
+}
 
-  // Slots before c: members join the queue (its length is `pushed`), and low
-  // slots turn it. Slots and counts fit 32 bits, whose division is cheaper.
-  const auto turn = [](std::uint32_t head, std::uint32_t by, std::uint32_t length) {
-    const std::uint64_t turned = std::uint64_t{head} + (by < length ? by : by % length);
-    return static_cast<std::uint32_t>(turned >= length ? turned - length : turned);
-  };
-  std::uint32_t head = 0, next = 0;  // next: the first slot not yet scanned
-  std::uint32_t pushed = 0;
-  for (std::uint32_t t; pushed < m && (t = slot(pushed)) < c; ++pushed) {
-    if (pushed > 0) head = turn(head, t - next, pushed);
-    // Just before the head: the back of the queue.
-    if (shifted) {
-      if (2 * head < pushed) {
-        std::copy(queue, queue + head, queue - 1);
-        --queue;
-      } else {
-        std::copy_backward(queue + head, queue + pushed, queue + pushed + 1);
-      }
-      queue[head] = order[first + pushed];
-    } else {
-      work.placed[pushed] = head;
-    }
+// Scratch space for the groups, grown to the largest group met so far.
+struct GroupWork {
+  std::vector<std::uint32_t> slot;    // each member's slot in S_k
+  std::vector<std::uint32_t> record;  // each member's record, in input order
+  std::vector<std::uint8_t> cell;     // where each member is, in a tracked arrangement
+  std::vector<std::uint8_t> member;   // the member in each of its cells
+  std::vector<std::uint32_t> placed;  // where each push went, for a rebuilt one
+  std::vector<std::uint32_t> queue;   // a rebuilt arrangement
+  Cells free;                         // its free cells while rebuilding
+  std::vector<std::uint64_t> reciprocal;  // reciprocal[d]: 2^64 / d rounded up
+};
+
+// Up to this many members each pushed member's cell in the arrangement is
+// tracked in a byte: a push into cell `at` moves every member at or after
+// `at` up one cell, 16 members to a compare-and-add. Larger groups place
+// their pushes afterwards.
+constexpr std::uint32_t tracked_most = 256;
+
+// Turns are taken by reciprocal for queues up to this long.
+constexpr std::uint32_t reciprocal_most = 4096;
+
+template <typename T>
+void grow(std::vector<T>& scratch, std::size_t size) {
+  if (scratch.size() >= size) return;
+  std::vector<T>().swap(scratch);  // the contents are not needed any more
+  scratch.resize(size);
+}
+
+// Makes room for a group of m members.
+inline void make_room(GroupWork& work, std::uint32_t m) {
+  grow(work.slot, m);
+  grow(work.record, m);
+  if (m <= tracked_most) {
+    grow(work.cell, tracked_most);
+    grow(work.member, tracked_most);
+  } else {
+    grow(work.queue, m);
+    grow(work.placed, m);
+  }
+  const std::size_t known = work.reciprocal.size(), wanted = std::min(m, reciprocal_most) + std::size_t{1};
+  if (known < wanted) {
+    work.reciprocal.resize(wanted);
+    for (std::size_t d = std::max<std::size_t>(known, 1); d < wanted; ++d)
+      work.reciprocal[d] = ~std::uint64_t{0} / d + 1;
+  }
+}
+
+// The cell `by` cells on from `head` in a cycle of `length` cells.
+inline std::uint32_t turn(const GroupWork& work, std::uint32_t head, std::uint32_t by, std::uint32_t length) {
+  // Without branches where the queue is short: which way they would go
+  // changes from turn to turn, and mispredicting them costs more than the
+  // arithmetic.
+  if (length <= reciprocal_most) {
+    by = remainder(by, length, work.reciprocal[length]);
+  } else if (by >= length) {
+    by %= length;
+  }
+  const std::uint32_t turned = head + by;  // both below length, which is below 2^31
+  return turned - (length & (0 - static_cast<std::uint32_t>(turned >= length)));
+}
+
+// Scans the slots before c (see the top): pushes the members whose slot is
+// before c, turning the queue by the low slots between them. `push(i, head)`
+// puts member i into the arrangement just before the current head. Returns
+// the number of pushes and sets `head` to the queue's front at slot c.
+template <typename Push>
+std::uint32_t scan_pushes(const GroupWork& work, std::uint32_t m, std::uint32_t c, std::uint32_t& head, Push push) {
+  const std::uint32_t* slot = work.slot.data();
+  std::uint32_t pushed = 0, next = 0;  // next: the first slot not yet scanned
+  head = 0;
+  for (; pushed < m && slot[pushed] < c; ++pushed) {
+    if (pushed > 0) head = turn(work, head, slot[pushed] - next, pushed);
+    push(pushed, head);
     if (pushed > 0) ++head;  // the front moved up one cell
-    next = t + 1;
+    next = slot[pushed] + 1;
   }
-  if (pushed > 0) head = turn(head, c - next, pushed);
+  if (pushed > 0) head = turn(work, head, c - next, pushed);
+  return pushed;
+}
 
-  // Otherwise rebuild the arrangement: the last push keeps the cell it took;
-  // each earlier push's cell is counted among the cells the later ones left.
-  if (!shifted) {
-    make_cells(work.free, pushed, true);
-    for (std::uint32_t i = pushed; i-- > 0;) queue[take(work.free, work.placed[i])] = order[first + i];
-  }
+// 16 bytes, worked on at once.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
-  // Slots c.. are final: a member's own slot keeps it, a low slot takes the
-  // queue's front. Writing in place is safe: member j sits at a slot at most
-  // c + j, so it is read before its cell is written.
+// Builds the arrangement of a group of up to tracked_most members: returns
+// the member in each of its cells.
+inline const std::uint8_t* tracked_arrangement(GroupWork& work, std::uint32_t m, std::uint32_t c,
+                                               std::uint32_t& pushed, std::uint32_t& head) {
+  std::uint8_t* cell = work.cell.data();  // cell[i]: where member i is
+  pushed = scan_pushes(work, m, c, head, [&](std::uint32_t i, std::uint32_t at) {
+    const auto from = static_cast<std::uint8_t>(at);
+    for (std::uint32_t first = 0; first < i; first += 16) {  // within the 256 bytes, as i < 256
+      Bytes chunk;
+      std::memcpy(&chunk, cell + first, sizeof chunk);
+      chunk -= reinterpret_cast<Bytes>(chunk >= from);  // a true lane is all ones: -1
+      std::memcpy(cell + first, &chunk, sizeof chunk);
+    }
+    cell[i] = from;
+  });
+  std::uint8_t* member = work.member.data();
+  for (std::uint32_t i = 0; i < pushed; ++i) member[cell[i]] = static_cast<std::uint8_t>(i);
+  return member;
+}
+
+// Writes the group's final order from slot c on: a member's own slot keeps
+// it, a low slot takes the queue's front. `queued(q)` is the record in cell q
+// of the arrangement.
+template <typename Queued>
+void emit(std::uint32_t* out, const GroupWork& work, std::uint32_t m, std::uint32_t c, std::uint32_t pushed,
+          std::uint32_t front, Queued queued) {
   const std::uint64_t end = std::uint64_t{c} + m;
-  std::uint32_t member = pushed, front = head;
-  std::uint64_t member_slot = member < m ? slot(member) : end;
-  std::size_t out = first;
+  std::uint32_t member = pushed;
+  std::uint64_t member_slot = member < m ? work.slot[member] : end;
   for (std::uint64_t t = c; t < end; ++t) {
     if (t == member_slot) {
-      order[out++] = order[first + member++];
-      member_slot = member < m ? slot(member) : end;
+      *out++ = work.record[member++];
+      member_slot = member < m ? work.slot[member] : end;
     } else {
-      order[out++] = queue[front];
+      *out++ = queued(front);
       front = front + 1 == pushed ? 0 : front + 1;
     }
   }
+}
+
+// Orders one group: out[0, m) receives its records in final order, given
+// work.record and work.slot in input order; c records have smaller positions.
+inline void order_group(std::uint32_t* out, std::uint32_t m, std::uint32_t c, GroupWork& work) {
+  std::uint32_t pushed, head;
+  if (m <= tracked_most) {
+    const std::uint8_t* queue = tracked_arrangement(work, m, c, pushed, head);
+    emit(out, work, m, c, pushed, head, [&](std::uint32_t q) { return work.record[queue[q]]; });
+  } else {
+    pushed = scan_pushes(work, m, c, head, [&](std::uint32_t i, std::uint32_t at) { work.placed[i] = at; });
+    // The last push keeps the cell it took; each earlier push's cell is
+    // counted among the cells the later ones left.
+    make_cells(work.free, pushed, true);
+    std::uint32_t* queue = work.queue.data();
+    for (std::uint32_t i = pushed; i-- > 0;) queue[take(work.free, work.placed[i])] = work.record[i];
+    emit(out, work, m, c, pushed, head, [&](std::uint32_t q) { return queue[q]; });
+  }
+}
+
+// Orders a group of two members, the commonest tie (one start meeting one
+// end), by the scan worked out by hand: out[0, 2) receives the records.
+inline void order_pair(std::uint32_t* out, std::uint32_t first, std::uint32_t second, std::uint32_t c,
+                       std::uint32_t first_slot, std::uint32_t second_slot) {
+  // Pushed while before c: with both pushed the queue holds first and second
+  // and turns once per low slot left before c; with only the first pushed,
+  // the second comes out ahead of it when its own slot is c.
+  const bool swapped = second_slot < c ? (c - second_slot - 1) % 2 == 1 : first_slot < c && second_slot == c;
+  out[0] = swapped ? second : first;
+  out[1] = swapped ? first : second;
 }
 
 // Bit i of a bit set.
@@ -252,7 +344,8 @@ inline bool bit(const std::vector<std::uint64_t>& bits, std::size_t i) { return 
 // least significant digit first radix sort with only as many digits as the
 // largest distance needs: every digit's counts come from one sequential pass
 // over the records, and the passes then move only the indices.
-inline void sort_by_position(std::span<const std::int64_t> position, std::vector<std::uint32_t>& order,
+template <typename Position>
+void sort_by_position(std::span<const Position> position, std::vector<std::uint32_t>& order,
                              std::vector<std::uint64_t>& starts) {
   const std::size_t count = position.size();
   order.resize(count);
@@ -302,24 +395,109 @@ inline void sort_by_position(std::span<const std::int64_t> position, std::vector
     if (i == 0 || position[order[i]] != position[order[i - 1]]) mark_start(i);
 }
 
+
+// The first run start after record i, or `count` if none: a word at a time.
+inline std::size_t next_start(const std::vector<std::uint64_t>& starts, std::size_t i, std::size_t count) {
+  std::size_t word = (i + 1) / 64;
+  std::uint64_t later = starts[word] & (~std::uint64_t{0} << ((i + 1) % 64));
+  while (later == 0) {
+    if (++word == starts.size()) return count;
+    later = starts[word];
+  }
+  return std::min(count, 64 * word + std::countr_zero(later));
+}
+
+// The end of the last run of more than one record: past it no record needs
+// ordering, nor counting among the seen ones. A record other than the first
+// that starts no run belongs to such a run.
+inline std::size_t end_of_ties(const std::vector<std::uint64_t>& starts, std::size_t count) {
+  for (std::size_t word = starts.size(); word-- > 0;) {
+    std::uint64_t inside = ~starts[word];
+    if (word == 0) inside &= ~std::uint64_t{1};  // record 0 starts the first run
+    if (64 * word + 64 > count) inside &= (std::uint64_t{1} << (count % 64)) - 1;  // past the last record
+    if (inside != 0) return 64 * word + (63 - std::countl_zero(inside)) + 1;
+  }
+  return 0;
+}
+
 // The indices of the records, given by their positions in input order, in
 // the order the exchange sort leaves them. At most 2^32 - 1 records.
-inline std::vector<std::uint32_t> exchange_order(std::span<const std::int64_t> position) {
+template <typename Position>
+std::vector<std::uint32_t> exchange_order(std::span<const Position> position) {
   const std::size_t count = position.size();
   std::vector<std::uint32_t> order;
   std::vector<std::uint64_t> starts;
   sort_by_position(position, order, starts);
+  const std::size_t tied = end_of_ties(starts, count);
+  if (tied == 0) return order;
   Cells seen;
   make_cells(seen, count, false);
   GroupWork work;
-  for (std::size_t first = 0, last; first < count; first = last) {
-    last = first;
-    do hold(seen, order[last++]);
-    while (last < count && !bit(starts, last));
-    if (last - first > 1)  // a record alone at its position needs no ordering
-      order_group(order, first, static_cast<std::uint32_t>(last - first), static_cast<std::uint32_t>(first), seen, work);
+  for (std::size_t first = 0, last; first < tied; first = last) {
+    last = next_start(starts, first, count);
+    const auto m = static_cast<std::uint32_t>(last - first);
+    if (m == 1) {  // a record alone at its position needs no ordering
+      hold(seen, order[first]);
+      continue;
+    }
+    if (m == 2) {
+      const std::uint32_t first_slot = hold_counting(seen, order[first]);
+      const std::uint32_t second_slot = hold_counting(seen, order[first + 1]);
+      order_pair(order.data() + first, order[first], order[first + 1], static_cast<std::uint32_t>(first), first_slot,
+                 second_slot);
+      continue;
+    }
+    make_room(work, m);
+    for (std::uint32_t j = 0; j < m; ++j) {
+      work.record[j] = order[first + j];
+      work.slot[j] = hold_counting(seen, order[first + j]);
+    }
+    order_group(order.data() + first, m, static_cast<std::uint32_t>(first), work);
   }
   return order;
+}
+
+inline std::vector<std::uint32_t> exchange_order(const std::vector<std::int64_t>& position) {
+  return exchange_order(std::span<const std::int64_t>(position));
+}
+
+// Positions in input order, held in 32 bits while every one of them fits:
+// that halves the memory the usual inputs touch, and memory first touched
+// costs a page fault for every page.
+class Positions {
+ public:
+  void reserve(std::size_t count) { narrow_.reserve(count); }
+
+  void push_back(std::int64_t position) {
+    if (!wide_.empty() || position != static_cast<std::int32_t>(position)) {
+      if (wide_.empty()) widen();
+      wide_.push_back(position);
+    } else {
+      narrow_.push_back(static_cast<std::int32_t>(position));
+    }
+  }
+
+  std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
+
+  // Calls `work` with the positions as a span of 32-bit or of 64-bit ones.
+  template <typename Work>
+  auto visit(Work work) const {
+    return wide_.empty() ? work(std::span<const std::int32_t>(narrow_)) : work(std::span<const std::int64_t>(wide_));
+  }
+
+ private:
+  void widen() {
+    wide_.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
+    wide_.assign(narrow_.begin(), narrow_.end());
+    std::vector<std::int32_t>().swap(narrow_);
+  }
+
+  std::vector<std::int32_t> narrow_;
+  std::vector<std::int64_t> wide_;  // every position, once one does not fit 32 bits
+};
+
+inline std::vector<std::uint32_t> exchange_order(const Positions& positions) {
+  return positions.visit([](auto position) { return exchange_order(position); });
 }
 
 }  // namespace swapsweep

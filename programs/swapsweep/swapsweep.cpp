@@ -26,8 +26,9 @@ constexpr std::int64_t most_pairs = (std::int64_t{1} << 31) - 1;
 swapsweep::Input input;
 std::int64_t n, x, y;
 // The events in input order, by position: record 2i is pair i's start, of
-// weight +1, and record 2i+1 its end, of weight -1.
-std::vector<std::int64_t> niz2;
+// weight +1, and record 2i+1 its end, of weight -1. They are held in 32 bits
+// while they fit.
+swapsweep::Positions niz2;
 std::int64_t k, res, maxi;
 
 int fail(const char* why) {
