@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench install fuzz clean
+.PHONY: all build run test sanitize bench bench-literal install fuzz clean
 
 all: build
 
@@ -36,6 +36,11 @@ sanitize:
 # needed just to read the same input.
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# `make bench-literal` measures swapsweep against its literal exchange sort
+# (about half a minute per shape).
+bench-literal: build
+	@bash bench/literal.sh $(BUILD)
 
 # `make install PREFIX=/usr/local` installs the eleven programs into PREFIX/bin.
 PREFIX ?= /usr/local

@@ -469,11 +469,10 @@ class Positions {
   void reserve(std::size_t count) { narrow_.reserve(count); }
 
   void push_back(std::int64_t position) {
-    if (!wide_.empty() || position != static_cast<std::int32_t>(position)) {
-      if (wide_.empty()) widen();
-      wide_.push_back(position);
-    } else {
+    if (wide_.empty() && position == static_cast<std::int32_t>(position)) {
       narrow_.push_back(static_cast<std::int32_t>(position));
+    } else {
+      push_wide(position);
     }
   }
 
@@ -486,6 +485,12 @@ class Positions {
   }
 
  private:
+  // Out of line: the common case above then inlines.
+  [[gnu::noinline]] void push_wide(std::int64_t position) {
+    if (wide_.empty()) widen();
+    wide_.push_back(position);
+  }
+
   void widen() {
     wide_.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
     wide_.assign(narrow_.begin(), narrow_.end());
