@@ -3,57 +3,118 @@
 // read-only baseline reads through this same code.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <ios>
 #include <iostream>
-#include <iterator>
 #include <locale>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace swapsweep {
 
-struct Input {
+class Input {
+ public:
   bool failed = false;      // a read has failed: every later read fails as well
   bool unreadable = false;  // the system read of standard input failed
 
   // Reads a signed 64-bit integer into `into` as the stream's formatted
-  // input does: white space is skipped, then the stream's own number parser
-  // reads the token. Calling the parser directly saves the stream's set-up
-  // for each read. A failed read (malformed, out of range, input ended)
-  // leaves `into` unchanged, though the parser would store 0 or a clamped
-  // value, and makes every later read fail.
+  // input does: white space is skipped by the stream's character classes,
+  // then the standard number parser reads the token with the stream's
+  // locale and flags. The bytes are taken from std::cin's stream buffer
+  // into a buffer of this reader first, as the stream buffer delivers them,
+  // so that the parser works on plain characters instead of one stream
+  // buffer call per character. A failed read (malformed, out of range,
+  // input ended) leaves `into` unchanged, though the parser would store 0 or
+  // a clamped value, and makes every later read fail.
   bool read(std::int64_t& into) {
     if (failed) return false;
-    using traits = std::char_traits<char>;
-    static const auto& classes = std::use_facet<std::ctype<char>>(std::cin.getloc());
-    static const auto& parser = std::use_facet<std::num_get<char>>(std::cin.getloc());
-    std::streambuf& in = *std::cin.rdbuf();
-    try {
-      int next = in.sgetc();
-      while (!traits::eq_int_type(next, traits::eof()) &&
-             classes.is(std::ctype_base::space, traits::to_char_type(next)))
-        next = in.snextc();
-      if (traits::eq_int_type(next, traits::eof())) return fail();
-      std::ios_base::iostate state = std::ios_base::goodbit;
-      long value;
-      parser.get(std::istreambuf_iterator<char>(&in), std::istreambuf_iterator<char>(), std::cin, state, value);
-      if (state & std::ios_base::failbit) return fail();
-      failed = (state & std::ios_base::eofbit) != 0;  // the next read would find the input ended
-      into = value;
-      return true;
-    } catch (const std::exception&) {  // the stream buffer's system read failed (std::ios_base::failure)
-      unreadable = true;
-      return fail();
+    for (;;) {
+      while (start_ < end_ && space(buffer_[start_])) ++start_;
+      if (start_ < end_) break;
+      if (ended_) return fail();
+      refill();
     }
+    // While the parser runs into the end of what has arrived, the token may
+    // go on: more is fetched, and the token parsed again once a byte that
+    // can end it has come (a byte other than a digit).
+    std::ios_base::iostate state;
+    long value;
+    const char* stop;
+    for (;;) {
+      state = std::ios_base::goodbit;
+      stop = parser().get(buffer_.data() + start_, buffer_.data() + end_, std::cin, state, value);
+      if (!(state & std::ios_base::eofbit) || ended_) break;
+      std::size_t fresh;
+      do fresh = refill();
+      while (!ended_ && std::all_of(buffer_.data() + fresh, buffer_.data() + end_, digit));
+    }
+    start_ = static_cast<std::size_t>(stop - buffer_.data());
+    if (state & std::ios_base::failbit) return fail();
+    if (state & std::ios_base::eofbit) {
+      // The token ran to the end of the input. If that end was a failed
+      // system read, the stream would have failed reading on.
+      if (unreadable) return fail();
+      failed = true;
+    }
+    into = value;
+    return true;
   }
 
  private:
+  using traits = std::char_traits<char>;
+
+  // The standard number parser for characters in memory (the stream's own
+  // one reads through a stream buffer iterator).
+  struct Parser final : std::num_get<char, const char*> {
+    Parser() : std::num_get<char, const char*>(1) {}
+  };
+  static const Parser& parser() {
+    static const Parser one;
+    return one;
+  }
+
+  bool space(char c) const { return classes_.is(std::ctype_base::space, c); }
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+
   bool fail() {
     failed = true;
     return false;
   }
+
+  // Moves the unread bytes to the front, makes room, and appends what the
+  // stream buffer holds, which takes one system read when it is empty; a
+  // failed system read ends the input. Returns where the new bytes start.
+  std::size_t refill() {
+    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());  // a token longer than the buffer
+    std::streambuf& in = *std::cin.rdbuf();
+    try {
+      if (traits::eq_int_type(in.sgetc(), traits::eof())) {
+        ended_ = true;
+        return end_;
+      }
+      const std::streamsize room = static_cast<std::streamsize>(buffer_.size() - end_);
+      const std::size_t fresh = end_;
+      const std::streamsize waiting = std::max<std::streamsize>(in.in_avail(), 1);  // at least the byte just seen
+      end_ += static_cast<std::size_t>(in.sgetn(buffer_.data() + end_, std::min(waiting, room)));
+      return fresh;
+    } catch (const std::exception&) {  // the stream buffer's system read failed (std::ios_base::failure)
+      unreadable = ended_ = true;
+      return end_;
+    }
+  }
+
+  const std::ctype<char>& classes_ = std::use_facet<std::ctype<char>>(std::cin.getloc());
+  std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 16);
+  std::size_t start_ = 0, end_ = 0;  // the bytes not yet read
+  bool ended_ = false;               // no more bytes will come
 };
 
 }  // namespace swapsweep
