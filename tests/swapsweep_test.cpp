@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <cstdint>
 #include <random>
@@ -125,6 +126,21 @@ TEST(SwapsweepRun, CountsPastTheCapacity) {
       {"a huge count with a bad token past the capacity",
        "1000000000000000000\n" + repeat("4 2\n", 100005) + "x 4 2\n", "100005"},
   });
+}
+
+// Input that arrives in pieces, as typed: the answer comes once the last pair
+// is read, without waiting for more input or for its end.
+TEST(SwapsweepRun, AnswersOnceTheLastPairArrives) {
+  using namespace std::chrono_literals;
+  harness::Terminal terminal(harness::program("swapsweep"));
+  terminal.send("3\n5 5\n");
+  terminal.send("6 -3\n");
+  EXPECT_EQ(terminal.read(1, 300ms), "");
+  terminal.send("7 1\n");
+  EXPECT_EQ(terminal.read(1, 5000ms), "3");
+  std::string rest;
+  EXPECT_EQ(terminal.finish(&rest), 0);
+  EXPECT_EQ(rest, "");
 }
 
 TEST(SwapsweepRun, WritesToPipesAndTerminals) {
