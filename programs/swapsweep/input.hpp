@@ -47,7 +47,7 @@ class Input {
     const char* stop;
     for (;;) {
       state = std::ios_base::goodbit;
-      stop = parser().get(buffer_.data() + start_, buffer_.data() + end_, std::cin, state, value);
+      stop = parser_.get(buffer_.data() + start_, buffer_.data() + end_, std::cin, state, value);
       if (!(state & std::ios_base::eofbit) || ended_) break;
       std::size_t fresh;
       do fresh = refill();
@@ -73,12 +73,8 @@ class Input {
   struct Parser final : std::num_get<char, const char*> {
     Parser() : std::num_get<char, const char*>(1) {}
   };
-  static const Parser& parser() {
-    static const Parser one;
-    return one;
-  }
 
-  bool space(char c) const { return classes_.is(std::ctype_base::space, c); }
+  bool space(char c) const { return (classes_[static_cast<unsigned char>(c)] & std::ctype_base::space) != 0; }
   static bool digit(char c) { return c >= '0' && c <= '9'; }
 
   bool fail() {
@@ -111,7 +107,9 @@ class Input {
     }
   }
 
-  const std::ctype<char>& classes_ = std::use_facet<std::ctype<char>>(std::cin.getloc());
+  // The stream's character classes, as the table its ctype facet tests with.
+  const std::ctype_base::mask* classes_ = std::use_facet<std::ctype<char>>(std::cin.getloc()).table();
+  const Parser parser_;
   std::vector<char> buffer_ = std::vector<char>(std::size_t{1} << 16);
   std::size_t start_ = 0, end_ = 0;  // the bytes not yet read
   bool ended_ = false;               // no more bytes will come
