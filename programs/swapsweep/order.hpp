@@ -176,7 +176,7 @@ inline std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
 // a % d for 32-bit values by two multiplications, from r = 2^64 / d rounded
 // up: the low 64 bits of r * a are the fraction a / d scaled by 2^64, and
 // that fraction times d, scaled back, is the remainder.
-inline std::uint32_t remainder(std::uint32_t a, std::uint32_t d, std::uint64_t r) {
+inline std::uint32_t remainder_by_reciprocal(std::uint32_t a, std::uint32_t d, std::uint64_t r) {
   return static_cast<std::uint32_t>((static_cast<unsigned __int128>(r * a) * d) >> 64);
 }
 
@@ -233,7 +233,7 @@ inline std::uint32_t turn(const GroupWork& work, std::uint32_t head, std::uint32
   // changes from turn to turn, and mispredicting them costs more than the
   // arithmetic.
   if (length <= reciprocal_most) {
-    by = remainder(by, length, work.reciprocal[length]);
+    by = remainder_by_reciprocal(by, length, work.reciprocal[length]);
   } else if (by >= length) {
     by %= length;
   }
@@ -333,8 +333,6 @@ inline void order_pair(std::uint32_t* out, std::uint32_t first, std::uint32_t se
   out[1] = swapped ? first : second;
 }
 
-// Bit i of a bit set.
-inline bool bit(const std::vector<std::uint64_t>& bits, std::size_t i) { return (bits[i / 64] >> (i % 64)) & 1; }
 
 // Sorts the record indices by position, ties in input order, and marks in
 // `starts` where each run of equal positions begins. The sort works on each
