@@ -1,6 +1,6 @@
 // Inputs for swapsweep: gen_swapsweep <shape> <seed> [pairs] writes 100002
 // pairs, or the given number.
-//   ties        centres 0..1000, radii -50..50: many starts meet ends
+//   ties        centres 0..1000, radii 0..50: many starts meet ends
 //   decreasing  radius-0 pairs with decreasing centres: the exchange sort's
 //               worst case, every pass carries a record across the array
 //   same        one pair n times: two positions of n records each
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     long long x, y;
     if (std::strcmp(shape, "ties") == 0) {
       x = static_cast<long long>(random() % 1001);
-      y = static_cast<long long>(random() % 101) - 50;
+      y = static_cast<long long>(random() % 51);
     } else if (std::strcmp(shape, "decreasing") == 0) {
       x = n - i;
       y = 0;
