@@ -31,7 +31,8 @@ class Input {
   // buffer call per character. A failed read (malformed, out of range,
   // input ended) leaves `into` unchanged, though the parser would store 0 or
   // a clamped value, and makes every later read fail.
-  bool read(std::int64_t& into) {
+  // Inlined where it is called; fetching more bytes stays out of line.
+  [[gnu::always_inline]] bool read(std::int64_t& into) {
     if (failed) return false;
     for (;;) {
       while (start_ < end_ && space(buffer_[start_])) ++start_;
@@ -85,7 +86,7 @@ class Input {
   // Moves the unread bytes to the front, makes room, and appends what the
   // stream buffer holds, which takes one system read when it is empty; a
   // failed system read ends the input. Returns where the new bytes start.
-  std::size_t refill() {
+  [[gnu::noinline]] std::size_t refill() {
     std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
     end_ -= start_;
     start_ = 0;
