@@ -354,6 +354,15 @@ TEST(SwapsweepInput, ReadsAsTheStreamDoes) {
     const std::size_t chunks[] = {0, 1, 8192, 65535, 65537};
     expect_reads_as_the_stream(text, chunks[round % 5], round % 4 == 1 ? random() % text.size() : std::string::npos);
   }
+  // Tokens many times longer than the buffer, which the reader squeezes; the
+  // last one ends just where the buffer is first squeezed.
+  const std::string zeros(200000, '0');
+  for (const std::string& text : {"5 -" + zeros + "7 8", "+" + zeros + " 9", zeros + "12345678901234567890123 4",
+                                  "1 " + std::string(300000, '9') + " 2", "4 1" + zeros + " 2", "-" + zeros,
+                                  "3 " + zeros + "x", "4 1" + std::string(65535, '0') + " 2"}) {
+    SCOPED_TRACE(text.size());
+    for (const std::size_t chunk : {0, 7, 8192}) expect_reads_as_the_stream(text, chunk, std::string::npos);
+  }
 }
 
 // What the program should print for `input`: read as it reads (a failed read

@@ -90,7 +90,8 @@ class Input {
     std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
     end_ -= start_;
     start_ = 0;
-    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());  // a token longer than the buffer
+    if (end_ == buffer_.size()) squeeze_token();
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
     std::streambuf& in = *std::cin.rdbuf();
     try {
       if (traits::eq_int_type(in.sgetc(), traits::eof())) {
@@ -106,6 +107,22 @@ class Input {
       unreadable = ended_ = true;
       return end_;
     }
+  }
+
+  // The buffer is full of one token that has not ended: a sign and digits,
+  // as the parser took them all. Leading zeros beyond one and significant
+  // digits beyond 20 (already more than 64 bits hold) cannot change what it
+  // reads, so they are dropped: a token of any length then takes no more
+  // than the buffer, as the stream itself reads it in bounded memory.
+  void squeeze_token() {
+    char* const token = buffer_.data();
+    std::size_t from = 0, to = 0;
+    if (from < end_ && !digit(token[from])) token[to++] = token[from++];  // the sign
+    std::size_t zeros = 0;
+    while (from < end_ && token[from] == '0') ++from, ++zeros;
+    if (zeros > 0) token[to++] = '0';
+    for (std::size_t kept = 0; from < end_ && kept < 20; ++kept) token[to++] = token[from++];
+    end_ = to;
   }
 
   // The stream's character classes, as the table its ctype facet tests with.
