@@ -183,10 +183,9 @@ inline std::uint32_t remainder_by_reciprocal(std::uint32_t a, std::uint32_t d, s
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
   std::vector<std::uint32_t> slot;    // each member's slot in S_k
-  std::vector<std::uint32_t> record;  // each member's record, in input order
+  std::vector<std::uint32_t> record;  // each member's record, in input order, in a tracked arrangement
   std::vector<std::uint8_t> cell;     // where each member is, in a tracked arrangement
   std::vector<std::uint8_t> member;   // the member in each of its cells
-  std::vector<std::uint32_t> placed;  // where each push went, for a rebuilt one
   std::vector<std::uint32_t> queue;   // a rebuilt arrangement
   Cells free;                         // its free cells while rebuilding
   std::vector<std::uint64_t> reciprocal;  // reciprocal[d]: 2^64 / d rounded up
@@ -211,13 +210,12 @@ void grow(std::vector<T>& scratch, std::size_t size) {
 // Makes room for a group of m members.
 inline void make_room(GroupWork& work, std::uint32_t m) {
   grow(work.slot, m);
-  grow(work.record, m);
   if (m <= tracked_most) {
+    grow(work.record, tracked_most);
     grow(work.cell, tracked_most);
     grow(work.member, tracked_most);
   } else {
     grow(work.queue, m);
-    grow(work.placed, m);
   }
   const std::size_t known = work.reciprocal.size(), wanted = std::min(m, reciprocal_most) + std::size_t{1};
   if (known < wanted) {
@@ -251,10 +249,11 @@ std::uint32_t scan_pushes(const GroupWork& work, std::uint32_t m, std::uint32_t 
   std::uint32_t pushed = 0, next = 0;  // next: the first slot not yet scanned
   head = 0;
   for (; pushed < m && slot[pushed] < c; ++pushed) {
-    if (pushed > 0) head = turn(work, head, slot[pushed] - next, pushed);
+    const std::uint32_t t = slot[pushed];  // read first: a push may reuse the member's slot entry
+    if (pushed > 0) head = turn(work, head, t - next, pushed);
     push(pushed, head);
     if (pushed > 0) ++head;  // the front moved up one cell
-    next = slot[pushed] + 1;
+    next = t + 1;
   }
   if (pushed > 0) head = turn(work, head, c - next, pushed);
   return pushed;
@@ -283,18 +282,21 @@ inline const std::uint8_t* tracked_arrangement(GroupWork& work, std::uint32_t m,
   return member;
 }
 
-// Writes the group's final order from slot c on: a member's own slot keeps
-// it, a low slot takes the queue's front. `queued(q)` is the record in cell q
-// of the arrangement.
+// Writes the group's final order from slot c on over its records, out[0, m)
+// in input order: a member's own slot keeps it, a low slot takes the queue's
+// front. `queued(q)` is the record in cell q of the arrangement. Writing in
+// place is safe: member j sits at a slot at most c + j, so it is read before
+// its cell is written.
 template <typename Queued>
 void emit(std::uint32_t* out, const GroupWork& work, std::uint32_t m, std::uint32_t c, std::uint32_t pushed,
           std::uint32_t front, Queued queued) {
   const std::uint64_t end = std::uint64_t{c} + m;
+  const std::uint32_t* const member_record = out;
   std::uint32_t member = pushed;
   std::uint64_t member_slot = member < m ? work.slot[member] : end;
   for (std::uint64_t t = c; t < end; ++t) {
     if (t == member_slot) {
-      *out++ = work.record[member++];
+      *out++ = member_record[member++];
       member_slot = member < m ? work.slot[member] : end;
     } else {
       *out++ = queued(front);
@@ -303,20 +305,24 @@ void emit(std::uint32_t* out, const GroupWork& work, std::uint32_t m, std::uint3
   }
 }
 
-// Orders one group: out[0, m) receives its records in final order, given
-// work.record and work.slot in input order; c records have smaller positions.
+// Orders one group: out[0, m) holds its records in input order on entry and
+// in final order on return, work.slot their slots; c records have smaller
+// positions.
 inline void order_group(std::uint32_t* out, std::uint32_t m, std::uint32_t c, GroupWork& work) {
   std::uint32_t pushed, head;
   if (m <= tracked_most) {
+    std::copy(out, out + m, work.record.begin());  // the queue names members, whose cells get written
     const std::uint8_t* queue = tracked_arrangement(work, m, c, pushed, head);
     emit(out, work, m, c, pushed, head, [&](std::uint32_t q) { return work.record[queue[q]]; });
   } else {
-    pushed = scan_pushes(work, m, c, head, [&](std::uint32_t i, std::uint32_t at) { work.placed[i] = at; });
+    // Each push's cell goes where its slot was, which is not needed again.
+    std::uint32_t* const placed = work.slot.data();
+    pushed = scan_pushes(work, m, c, head, [&](std::uint32_t i, std::uint32_t at) { placed[i] = at; });
     // The last push keeps the cell it took; each earlier push's cell is
     // counted among the cells the later ones left.
     make_cells(work.free, pushed, true);
     std::uint32_t* queue = work.queue.data();
-    for (std::uint32_t i = pushed; i-- > 0;) queue[take(work.free, work.placed[i])] = work.record[i];
+    for (std::uint32_t i = pushed; i-- > 0;) queue[take(work.free, placed[i])] = out[i];
     emit(out, work, m, c, pushed, head, [&](std::uint32_t q) { return queue[q]; });
   }
 }
@@ -446,10 +452,7 @@ std::vector<std::uint32_t> exchange_order(std::span<const Position> position) {
       continue;
     }
     make_room(work, m);
-    for (std::uint32_t j = 0; j < m; ++j) {
-      work.record[j] = order[first + j];
-      work.slot[j] = hold_counting(seen, order[first + j]);
-    }
+    for (std::uint32_t j = 0; j < m; ++j) work.slot[j] = hold_counting(seen, order[first + j]);
     order_group(order.data() + first, m, static_cast<std::uint32_t>(first), work);
   }
   return order;
