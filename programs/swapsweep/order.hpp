@@ -129,15 +129,6 @@ inline void hold(Cells& cells, std::uint32_t cell) {
   }
 }
 
-// How many held cells come before `cell`.
-inline std::uint32_t held_before(const Cells& cells, std::uint32_t cell) {
-  const std::size_t word = cell / 64;
-  const std::uint64_t below = (std::uint64_t{1} << (cell % 64)) - 1;
-  std::uint32_t sum = ones(cells.bits[word] & below);
-  for (int l = 0; l < cells.levels; ++l) sum += cells.lanes[cells.level_start[l] + (word >> (3 * l))];
-  return sum;
-}
-
 // Finds the rank-th held cell (from 0), of which there must be one, and frees
 // it. The descent picks in each node the last child whose earlier siblings
 // hold at most `rank` cells, and takes one off the lanes after it.
