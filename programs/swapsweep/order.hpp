@@ -174,7 +174,7 @@ inline std::uint32_t remainder_by_reciprocal(std::uint32_t a, std::uint32_t d, s
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
   std::vector<std::uint32_t> slot;    // each member's slot in S_k
-  std::vector<std::uint32_t> record;  // each member's record, in input order, in a tracked arrangement
+  std::vector<std::uint32_t> record;  // a tracked group's records, in input order
   std::vector<std::uint8_t> cell;     // where each member is, in a tracked arrangement
   std::vector<std::uint8_t> member;   // the member in each of its cells
   std::vector<std::uint32_t> queue;   // a rebuilt arrangement
@@ -467,8 +467,6 @@ class Positions {
       push_wide(position);
     }
   }
-
-  std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
 
   // Calls `work` with the positions as a span of 32-bit or of 64-bit ones.
   template <typename Work>
