@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -164,8 +165,20 @@ void answer_io_call(int listener, const Options& options, Result* result) {
   ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
 }
 
+// In the child: the resource limits the options ask for, the program's alone.
+void set_limits(const Options& options) {
+  auto limit = [](int resource, long long bytes) {
+    if (bytes <= 0) return;
+    const rlimit value{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    if (setrlimit(resource, &value) != 0) _exit(126);
+  };
+  limit(RLIMIT_AS, options.address_space);
+  limit(RLIMIT_FSIZE, options.file_size);
+}
+
 // In the child: puts `fd` at `target` (or closes `target` for -1) and execs.
-[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, char** env, int notify = -1) {
+[[noreturn]] void exec_child(const std::string& path, int in, int out, int err, char** env, int notify = -1,
+                             const Options* limits = nullptr) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -179,6 +192,7 @@ void answer_io_call(int listener, const Options& options, Result* result) {
   dup2(err, 2);
   if (notify >= 0) send_descriptor(notify, install_io_listener());
   for (int fd = 3; fd < 1024; ++fd) close(fd);
+  if (limits != nullptr) set_limits(*limits);
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execve(path.c_str(), argv, env);
   _exit(127);
@@ -266,7 +280,7 @@ Result run(const std::string& path, std::string_view input, const Options& optio
 
   pid_t pid = fork();
   if (pid < 0) fail("fork");
-  if (pid == 0) exec_child(path, in, out, err, env.data(), notify[1]);
+  if (pid == 0) exec_child(path, in, out, err, env.data(), notify[1], &options);
 
   int listener = -1;
   if (options.fail_call > 0) {

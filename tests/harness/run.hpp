@@ -35,6 +35,11 @@ struct Options {
   // fails with `fail_errno` (the earlier and later ones go through).
   int fail_call = 0;
   int fail_errno = 5;  // EIO
+  // When above 0: limits set for the program alone (setrlimit in the child
+  // before exec): its address space (RLIMIT_AS) and the size of any file it
+  // writes (RLIMIT_FSIZE), in bytes.
+  long long address_space = 0;
+  long long file_size = 0;
 };
 
 struct Result {
