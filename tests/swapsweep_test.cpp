@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "programs/swapsweep/exchange_sort.hpp"
+#include "order/exchange_sort.hpp"
 #include "programs/swapsweep/input.hpp"
-#include "programs/swapsweep/order.hpp"
+#include "order/exchange_order.hpp"
 #include "run.hpp"
 #include "tests/swapsweep_cases.hpp"
 
