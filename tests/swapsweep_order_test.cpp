@@ -109,7 +109,7 @@ std::vector<std::int64_t> random_positions(std::mt19937_64& random, int count) {
       case 0: position.push_back(small); break;
       case 1: position.push_back(small * (std::int64_t{1} << shift)); break;
       case 2: position.push_back(static_cast<std::int64_t>(random())); break;
-      default: position.push_back(random() % 2 ? INT64_MIN + small + span : INT64_MAX - small - span); break;
+      default: position.push_back(random() % 2 ? INT64_MIN + (small + span) : INT64_MAX - (small + span)); break;
     }
   }
   return position;
