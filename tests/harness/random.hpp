@@ -20,6 +20,13 @@ inline int random_length(std::mt19937_64& random, int most) {
   return random() % 4 == 0 ? draw(random, 1, most) : draw(random, 1, std::min(most, 12));
 }
 
+// `length` characters, each drawn from `values`.
+inline std::string random_digits(std::mt19937_64& random, int length, const std::string& values) {
+  std::string word;
+  for (int i = 0; i < length; ++i) word += values[random() % values.size()];
+  return word;
+}
+
 // `length` decimal digits from a random few of the ten values, in one of
 // three kinds: any order; one value favoured, so that it fills about half of
 // the positions, just above or just below a majority; or rising, with a
