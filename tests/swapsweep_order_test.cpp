@@ -184,12 +184,16 @@ TEST(SwapsweepOrderDeathTest, BrokenContractsStop) {
   EXPECT_DEATH(swapsweep::take(cells, 1), "");
   std::uint32_t out[3] = {0, 1, 2};
   EXPECT_DEATH(swapsweep::order_pair(out, 0, 1, 1, 1, 1), "");
+  EXPECT_DEATH(swapsweep::order_pair(out, 1, 0, 1, 0, 1), "");  // records not in input order
   swapsweep::GroupWork work;
   swapsweep::make_room(work, 3);
   work.slot[0] = 0, work.slot[1] = 2, work.slot[2] = 1;  // not rising
   EXPECT_DEATH(swapsweep::order_group(out, 3, 5, work), "");
   work.slot[0] = 0, work.slot[1] = 1, work.slot[2] = 9;  // more low records before it than there are
   EXPECT_DEATH(swapsweep::order_group(out, 3, 5, work), "");
+  work.slot[2] = 2;
+  std::uint32_t unordered[3] = {0, 2, 1};
+  EXPECT_DEATH(swapsweep::order_group(unordered, 3, 5, work), "");
 }
 #endif
 

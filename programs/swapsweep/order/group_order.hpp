@@ -172,6 +172,7 @@ inline bool slots_fit(const GroupWork& work, std::uint32_t m, std::uint32_t c) {
 // (made room for by make_room); c records have smaller positions.
 inline void order_group(std::uint32_t* out, std::uint32_t m, std::uint32_t c, GroupWork& work) {
   assert(m > 2 && work.slot.size() >= m && slots_fit(work, m, c));
+  assert(std::adjacent_find(out, out + m, [](std::uint32_t a, std::uint32_t b) { return a >= b; }) == out + m);
   std::uint32_t pushed, head;
   if (m <= tracked_most) {
     std::copy(out, out + m, work.record.begin());  // the queue names members, whose cells get written
@@ -195,7 +196,7 @@ inline void order_group(std::uint32_t* out, std::uint32_t m, std::uint32_t c, Gr
 // first_slot and second_slot are their slots in S_k, c the low records.
 inline void order_pair(std::uint32_t* out, std::uint32_t first, std::uint32_t second, std::uint32_t c,
                        std::uint32_t first_slot, std::uint32_t second_slot) {
-  assert(first_slot < second_slot && first_slot <= c && second_slot <= std::uint64_t{c} + 1);
+  assert(first < second && first_slot < second_slot && first_slot <= c && second_slot <= std::uint64_t{c} + 1);
   // Pushed while before c: with both pushed the queue holds first and second
   // and turns once per low slot left before c; with only the first pushed,
   // the second comes out ahead of it when its own slot is c.
