@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -102,12 +103,52 @@ TEST_F(Digits, ProveriReadsNoCellAtOrAfterLen) {
   EXPECT_EQ(digits::proveri(2), 0);
 }
 
+// A position outside the number gives 0, even where every cell would count
+// for it: cells all 0 with n = 0, so that any one counted cell passes.
 TEST_F(Digits, ProveriOutsideTheNumberGivesZero) {
-  set({0, 0, 0});
+  struct Row {
+    const char* name;
+    std::int32_t x;
+    int expected;
+  };
+  const std::vector<Row> rows = {
+      {"just before the number", -1, 0},
+      {"two before the number", -2, 0},
+      {"the cell after the number", 3, 0},
+      {"far after the number", 1000, 0},
+      {"the most negative position", INT32_MIN, 0},
+      {"the largest position", INT32_MAX, 0},
+      {"inside the number it passes", 0, 1},
+      {"the last position never passes", 2, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    set({0, 0, 0});
+    digits::n = 0;
+    EXPECT_EQ(digits::proveri(row.x), row.expected);
+    EXPECT_EQ(cells(4), (std::vector<int>{0, 0, 0, 0}));
+  }
+}
+
+// postavi before the number clears all of it, as x = -1 does, and no cell
+// before the first; with len negative nothing is touched or written.
+TEST_F(Digits, NegativePositionsAndLengthsStayInsideTheCells) {
+  for (const std::int32_t x : {-1, -2, -1000, INT32_MIN}) {
+    SCOPED_TRACE(x);
+    set({4, 5, 6});
+    digits::postavi(x);
+    EXPECT_EQ(cells(3), (std::vector<int>{0, 0, 0}));
+  }
+  set({4, 5, 6});
+  digits::a1[0] = 9;
+  digits::len = -3;
+  digits::n = 0;
+  digits::postavi2();
+  digits::postavi(-1);
+  EXPECT_EQ(cells(3), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(digits::proveri(0), 0);
   EXPECT_EQ(digits::proveri(-1), 0);
-  EXPECT_EQ(digits::proveri(3), 0);
-  EXPECT_EQ(digits::proveri(1000), 0);
-  EXPECT_EQ(digits::proveri(0), 1);
+  EXPECT_EQ(printed(), "\n");
 }
 
 TEST_F(Digits, PostaviClearsOnlyTheCellsAfterX) {

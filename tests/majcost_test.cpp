@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "expect.hpp"
+#include "random.hpp"
 
 namespace {
 
@@ -156,34 +161,195 @@ TEST(Majcost, EveryOutputKindWritesTheSameBytes) {
   }
 }
 
-// Random words: one character per digit of the number (digits, or ":" for an
-// unresolved raise), and a number of up to nine digits with a majority digit
-// comes back unchanged.
-TEST(Majcost, KeepsItsOutputFormOnRandomWords) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 300; ++round) {
-    int digits = static_cast<int>(random() % 100);
-    int values = 1 + static_cast<int>(random() % 10);
-    std::string word;
-    int count[10] = {};
-    for (int i = 0; i < digits; ++i) {
-      int digit = static_cast<int>(random() % values);
-      word += static_cast<char>('0' + digit);
-      ++count[digit];
-    }
-    if (random() % 4 == 0 || digits == 0) word += digits <= 98 ? "x9" : "x";
-    bool majority = false;
-    for (int c : count) majority = majority || c > digits / 2;
-    SCOPED_TRACE(word);
-    harness::Result r = harness::run(harness::program("majcost"), word + "\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    ASSERT_EQ(r.out.size(), static_cast<std::size_t>(digits));
-    EXPECT_EQ(r.out.find_first_not_of("0123456789:"), std::string::npos);
-    if (digits <= 9 && majority) {
-      EXPECT_EQ(r.out, word.substr(0, digits));
+// ---- The literal reference ----
+
+// What a run came to, for counting that random words reach every outcome.
+struct Outcome {
+  std::string out;
+  int digits = 0;               // last + 1
+  bool unchanged = false;       // the number is written as read
+  bool raised_9_kept = false;   // a ":" is written
+  bool wrapped = false;         // the cheapest cost wrapped below 0
+  int dropped = 0;              // candidates whose walk needed a position left of the number
+  bool none_below_start = false;  // no kept candidate cost less than 1000000000
+};
+
+// A signed 32-bit value from a wider one, modulo 2^32.
+std::int32_t wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+// majcost transcribed step by step on character codes, with 64-bit
+// arithmetic cut to 32 bits after every step. `text` is the word as read,
+// at most 100 characters.
+Outcome reference(const std::string& text) {
+  Outcome outcome;
+  int word[101];
+  std::fill(std::begin(word), std::end(word), 'x');  // never read past the zero byte
+  for (std::size_t q = 0; q < text.size(); ++q) word[q] = static_cast<unsigned char>(text[q]);
+  if (text.size() < 101) word[text.size()] = 0;
+  int last = 0;
+  std::int32_t best = 1000000000;
+  for (int p = 0; p <= 99; ++p) {
+    if (!(word[p] >= '0' && word[p] <= '9')) {
+      last = p - 1;
+      break;
     }
   }
+  int chosen[100];
+  for (int m = 0; m <= last; ++m) chosen[m] = word[m];  // kept when no candidate is cheap enough
+  outcome.none_below_start = true;
+  for (int p = 0; p <= last; ++p) {
+    int work[100];
+    for (int m = 0; m <= last; ++m) work[m] = word[m];
+    const int target = word[p];
+    int cnt = 0;
+    for (int m = 0; m <= last; ++m)
+      if (work[m] == target) cnt = cnt + 1;
+    std::int32_t cost = 0, power = 1;
+    bool kept = true;
+    int m = last;
+    while (cnt < (last + 1) / 2 + 1) {
+      if (m < 0) {  // the walk went on left of the number
+        kept = false;
+        break;
+      }
+      if (work[m] == target) {
+        // nothing changes at m
+      } else if (work[m] < target) {
+        cost = wrap(cost + std::int64_t{target - word[m]} * power);
+        work[m] = target;
+        cnt = cnt + 1;
+      } else {
+        if (m == 0) {  // the carry would go left of the number
+          kept = false;
+          break;
+        }
+        if (work[m - 1] == target) {
+          // nothing changes at m
+        } else {
+          work[m - 1] = work[m - 1] + 1;
+          cost = wrap(cost + std::int64_t{target - work[m] + 10} * power);
+          work[m] = target;
+          cnt = cnt + 1;
+        }
+      }
+      if (work[m] == ':' && m > 0) {
+        work[m] = '0';
+        work[m - 1] = work[m - 1] + 1;
+      }
+      power = wrap(std::int64_t{power} * 10);
+      m = m - 1;
+    }
+    if (!kept) {
+      ++outcome.dropped;
+      continue;
+    }
+    if (cost < best) {
+      best = cost;
+      for (int q = 0; q <= last; ++q) chosen[q] = work[q];
+      outcome.none_below_start = false;
+    }
+  }
+  for (int m = 0; m <= last; ++m) outcome.out += static_cast<char>(chosen[m]);
+  outcome.digits = last + 1;
+  outcome.unchanged = outcome.out == text.substr(0, static_cast<std::size_t>(last + 1));
+  outcome.raised_9_kept = outcome.out.find(':') != std::string::npos;
+  outcome.wrapped = best < 0;
+  return outcome;
+}
+
+TEST(Majcost, ReferenceAgreesOnTheTable) {
+  for (const auto& [word, out] : std::vector<std::pair<std::string, std::string>>{
+           {"5", "5"}, {"1000", "1000"}, {"123", "131"}, {"321", "322"}, {"973", "977"}, {"0091", "00:0"},
+           {"12345", "12411"}, {"54321", "54333"}, {"1234567", "1235111"}, {"342394", "343303"},
+           {"12", "22"}, {"21", "22"}, {"0101", "0111"}, {"123a", "131"}, {"a12", ""},
+           {"3323310033133133001", "3323310122222222222"}, {"4868576867", "6668666867"},
+           {"67677887677888766868777687886887", "67677887677888766868777687886887"},
+           {repeat("12", 50), "1"}}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(reference(word).out, out);
+  }
+  EXPECT_TRUE(reference("3323310033133133001").wrapped);
+  EXPECT_TRUE(reference("67677887677888766868777687886887").none_below_start);
+}
+
+// What may follow the number within the word: nothing mostly, else a
+// character that ends the number and maybe more.
+std::string random_tail(std::mt19937_64& random) {
+  static const std::vector<std::string> tails = {"x", "x9", ":", ":12", "/", "a5", std::string("\0" "7", 2), "-", "+3"};
+  return random() % 4 == 0 ? tails[random() % tails.size()] : "";
+}
+
+// Random words against the reference, byte for byte: one character per
+// digit of the number (digits, or ":" for an unresolved raise), no line end.
+// The words reach every way a run can go.
+TEST(Majcost, MatchesTheReferenceOnRandomWords) {
+  std::mt19937_64 random(11);
+  int unchanged = 0, constructed = 0, kept_9 = 0, wrapped = 0, dropped = 0, none_below = 0, no_number = 0,
+      with_tail = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string word = random() % 40 == 0 ? "" : harness::random_digit_word(random, harness::random_length(random, 100));
+    const std::string tail = random_tail(random);
+    word = (word + tail).substr(0, 100);
+    if (word.empty()) word = "y";
+    const Outcome expected = reference(word);
+    SCOPED_TRACE(::testing::PrintToString(word));
+    ASSERT_EQ(expected.out.size(), static_cast<std::size_t>(expected.digits));
+    ASSERT_EQ(expected.out.find_first_not_of("0123456789:"), std::string::npos);
+    // Up to nine digits nothing wraps, so a majority digit costs 0 and wins.
+    int count[10] = {};
+    for (int m = 0; m < expected.digits; ++m) ++count[word[m] - '0'];
+    if (expected.digits <= 9 && *std::max_element(count, count + 10) > expected.digits / 2) {
+      ASSERT_TRUE(expected.unchanged);
+    }
+    const harness::Result r = harness::run(harness::program("majcost"), word + (round % 2 == 0 ? "\n" : " 5"));
+    ASSERT_EQ(r.out, expected.out);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.err, "");
+
+    if (expected.digits == 0) {
+      ++no_number;
+      continue;
+    }
+    with_tail += static_cast<std::size_t>(expected.digits) < word.size();
+    ++(expected.unchanged ? unchanged : constructed);
+    kept_9 += expected.raised_9_kept;
+    wrapped += expected.wrapped;
+    dropped += expected.dropped > 0;
+    none_below += expected.none_below_start;
+  }
+  EXPECT_GT(unchanged, 200);
+  EXPECT_GT(constructed, 200);
+  EXPECT_GT(kept_9, 10);
+  EXPECT_GT(wrapped, 10);
+  EXPECT_GT(dropped, 100);
+  EXPECT_GT(no_number, 20);
+  EXPECT_GT(with_tail, 200);
+  std::printf("unchanged %d, constructed %d, a \":\" kept %d, wrapped below 0 %d, some candidate dropped %d, "
+              "none below the start cost %d, no number %d, a tail after the number %d\n",
+              unchanged, constructed, kept_9, wrapped, dropped, none_below, no_number, with_tail);
+}
+
+// Long numbers of three neighbouring digit values, where every candidate
+// raises high places: costs run past the start cost or wrap, and now and
+// then no candidate is cheap enough and the number is written as read.
+TEST(Majcost, MatchesTheReferenceWhereCostsRunHigh) {
+  std::mt19937_64 random(13);
+  int none_below = 0, wrapped = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int low = harness::draw(random, 0, 7);
+    const std::string values = {static_cast<char>('0' + low), static_cast<char>('1' + low), static_cast<char>('2' + low)};
+    const std::string word = harness::random_digits(random, harness::draw(random, 30, 60), values);
+    const Outcome expected = reference(word);
+    SCOPED_TRACE(word);
+    const harness::Result r = harness::run(harness::program("majcost"), word);
+    ASSERT_EQ(r.out, expected.out);
+    ASSERT_EQ(r.status, 0);
+    none_below += expected.none_below_start;
+    wrapped += expected.wrapped;
+  }
+  EXPECT_GT(none_below, 3);
+  EXPECT_GT(wrapped, 100);
+  std::printf("none below the start cost %d, wrapped below 0 %d\n", none_below, wrapped);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "programs/swapsweep/order.hpp"
 
 namespace swapsweep_cases {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "programs/swapsweep/exchange_sort.hpp"
-#include "programs/swapsweep/order.hpp"
+#include "order/exchange_sort.hpp"
+#include "order/exchange_order.hpp"
 #include "tests/swapsweep_cases.hpp"
 
 namespace {

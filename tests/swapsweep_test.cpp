@@ -17,24 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "programs/swapsweep/exchange_sort.hpp"
+#include "order/exchange_sort.hpp"
 #include "programs/swapsweep/input.hpp"
-#include "programs/swapsweep/order.hpp"
+#include "order/exchange_order.hpp"
+#include "expect.hpp"
 #include "run.hpp"
 #include "tests/swapsweep_cases.hpp"
 
 namespace {
 
+using harness::repeat;
 using swapsweep_cases::Pair;
 
 harness::Result run(const std::string& input, harness::Options options = {}) {
   return harness::run(harness::program("swapsweep"), input, options);
-}
-
-std::string repeat(const std::string& piece, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += piece;
-  return all;
 }
 
 struct Case {

@@ -2,7 +2,7 @@
 // (+1 at centre - |radius| + 1) and an end event (-1 at centre + |radius|),
 // and prints the largest running total of the weights taken in the order the
 // quadratic exchange sort leaves the events. That order is computed directly
-// in O(n log n) (order.hpp).
+// in O(n log n) (order/exchange_order.hpp).
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "input.hpp"
-#include "order.hpp"
+#include "order/exchange_order.hpp"
 
 namespace {
 

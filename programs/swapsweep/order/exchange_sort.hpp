@@ -1,4 +1,5 @@
-// The quadratic exchange sort itself, kept as the oracle for exchange_order.
+// The quadratic exchange sort itself, kept as the oracle for exchange_order
+// (exchange_order.hpp).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,200 @@
+// The parts of swapsweep's exchange order, each against a literal version on
+// random operations: the bit selection, remainders by reciprocal, the
+// rank/select set of cells, the sort by position with its run starts; and the
+// contracts the parts assert, where asserts are compiled in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "order/bits.hpp"
+#include "order/cells.hpp"
+#include "order/group_order.hpp"
+#include "order/position_sort.hpp"
+#include "order/reciprocal.hpp"
+#include "order/run_starts.hpp"
+
+namespace {
+
+// A word with about `density` of its bits set, in 1/8ths.
+std::uint64_t random_word(std::mt19937_64& random, int density) {
+  std::uint64_t w = 0;
+  for (int bit = 0; bit < 64; ++bit)
+    if (static_cast<int>(random() % 8) < density) w |= std::uint64_t{1} << bit;
+  return w;
+}
+
+TEST(SwapsweepBits, CountAndSelectAsBitByBit) {
+  std::mt19937_64 random(1);
+  for (int round = 0; round < 20000; ++round) {
+    const std::uint64_t w = round < 64 ? std::uint64_t{1} << round : random_word(random, round % 9);
+    ASSERT_EQ(swapsweep::ones(w), static_cast<std::uint32_t>(std::popcount(w)));
+    for (std::uint32_t place = 0, rank = 0; place < 64; ++place) {
+      if (((w >> place) & 1) == 0) continue;
+      ASSERT_EQ(swapsweep::select_bit(w, rank), place) << std::hex << w << " rank " << std::dec << rank;
+      ++rank;
+    }
+  }
+}
+
+TEST(SwapsweepReciprocal, RemaindersAsByDivision) {
+  std::mt19937_64 random(2);
+  for (std::uint32_t d = 1; d <= 4097; ++d) {
+    const std::uint64_t r = swapsweep::reciprocal_of(d);
+    for (const std::uint32_t a : {0u, 1u, d - 1, d, d + 1, 2 * d, UINT32_MAX, UINT32_MAX - 1,
+                                  static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random() % (8 * d))})
+      ASSERT_EQ(swapsweep::remainder_by_reciprocal(a, d, r), a % d) << a << " % " << d;
+  }
+}
+
+// The set against a plain array of flags: random holds, counting holds and
+// takes, from an empty and from a full set, at sizes around word and node
+// boundaries.
+TEST(SwapsweepCells, HoldCountAndTakeAsAPlainSet) {
+  std::mt19937_64 random(3);
+  int counted = 0, taken = 0;
+  for (const std::uint32_t size : {1u, 2u, 63u, 64u, 65u, 511u, 512u, 513u, 4095u, 4096u, 4097u, 32769u, 100000u}) {
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(testing::Message() << size << (full ? " full" : " empty"));
+      swapsweep::Cells cells;
+      swapsweep::make_cells(cells, size, full);
+      std::vector<bool> held(size, full);
+      std::uint32_t count = full ? size : 0;
+      for (int step = 0; step < 3000; ++step) {
+        const bool grow = count == 0 || (count < size && random() % 2 == 0);
+        if (grow) {
+          std::uint32_t cell = static_cast<std::uint32_t>(random() % size);
+          while (held[cell]) cell = cell + 1 == size ? 0 : cell + 1;
+          const auto before = static_cast<std::uint32_t>(std::count(held.begin(), held.begin() + cell, true));
+          if (random() % 2 == 0) {
+            ASSERT_EQ(swapsweep::hold_counting(cells, cell), before);
+            ++counted;
+          } else {
+            swapsweep::hold(cells, cell);
+          }
+          held[cell] = true;
+          ++count;
+        } else {
+          const auto rank = static_cast<std::uint32_t>(random() % count);
+          std::uint32_t cell = 0;
+          for (std::uint32_t seen = 0;; ++cell)
+            if (held[cell] && seen++ == rank) break;
+          ASSERT_EQ(swapsweep::take(cells, rank), cell);
+          held[cell] = false;
+          --count;
+          ++taken;
+        }
+        ASSERT_EQ(swapsweep::is_held(cells, static_cast<std::uint32_t>(step % size)), held[step % size]);
+      }
+    }
+  }
+  EXPECT_GT(counted, 5000);
+  EXPECT_GT(taken, 10000);
+}
+
+// Positions from a few values, spread out so that every digit count of the
+// radix sort is reached, or from the whole range.
+std::vector<std::int64_t> random_positions(std::mt19937_64& random, int count) {
+  const int kind = static_cast<int>(random() % 4);
+  const std::int64_t span = 1 + static_cast<std::int64_t>(random() % 40);
+  const int shift = static_cast<int>(random() % 56);
+  std::vector<std::int64_t> position;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t small = static_cast<std::int64_t>(random() % (2 * span + 1)) - span;
+    switch (kind) {
+      case 0: position.push_back(small); break;
+      case 1: position.push_back(small * (std::int64_t{1} << shift)); break;
+      case 2: position.push_back(static_cast<std::int64_t>(random())); break;
+      default: position.push_back(random() % 2 ? INT64_MIN + (small + span) : INT64_MAX - (small + span)); break;
+    }
+  }
+  return position;
+}
+
+// The indices sorted by position with ties in input order, and a run start
+// wherever the position changes, through 64-bit and, where they fit, 32-bit
+// positions.
+TEST(SwapsweepPositionSort, SortsStablyAndMarksEachRun) {
+  std::mt19937_64 random(4);
+  int radix = 0, counting = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int count = round % 100 == 0 ? 5000 : static_cast<int>(random() % 300);
+    const std::vector<std::int64_t> position = random_positions(random, count);
+    std::vector<std::uint32_t> expected(position.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+    std::vector<std::size_t> expected_starts;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (i == 0 || position[expected[i]] != position[expected[i - 1]]) expected_starts.push_back(i);
+
+    const auto check = [&](auto positions) {
+      std::vector<std::uint32_t> order;
+      swapsweep::RunStarts starts;
+      swapsweep::sort_by_position(positions, order, starts);
+      ASSERT_EQ(order, expected) << "round " << round;
+      std::vector<std::size_t> got_starts;
+      for (std::size_t i = 0; i < order.size(); ++i)
+        if ((starts[i / 64] >> (i % 64)) & 1) got_starts.push_back(i);
+      ASSERT_EQ(got_starts, expected_starts) << "round " << round;
+      // Walking the runs with next_start visits exactly these starts, and
+      // end_of_ties is the end of the last run longer than one.
+      std::size_t tied = 0;
+      for (std::size_t k = 0; k < expected_starts.size(); ++k) {
+        const std::size_t end = k + 1 < expected_starts.size() ? expected_starts[k + 1] : order.size();
+        ASSERT_EQ(swapsweep::next_start(starts, expected_starts[k], order.size()), end);
+        if (end - expected_starts[k] > 1) tied = end;
+      }
+      ASSERT_EQ(swapsweep::end_of_ties(starts, order.size()), tied);
+    };
+    check(std::span<const std::int64_t>(position));
+    if (std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
+      const std::vector<std::int32_t> narrow(position.begin(), position.end());
+      check(std::span<const std::int32_t>(narrow));
+    }
+    if (HasFatalFailure()) return;
+    const auto [low, high] = std::minmax_element(position.begin(), position.end());
+    if (!position.empty()) {
+      const std::uint64_t widest = static_cast<std::uint64_t>(*high) - static_cast<std::uint64_t>(*low);
+      (widest < std::max<std::uint64_t>(position.size(), 2048) ? counting : radix) += 1;
+    }
+  }
+  // Both ways of sorting are reached.
+  EXPECT_GT(counting, 500);
+  EXPECT_GT(radix, 500);
+}
+
+#ifndef NDEBUG
+// The parts stop at a broken contract rather than read or write out of place.
+TEST(SwapsweepOrderDeathTest, BrokenContractsStop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(swapsweep::select_bit(0b1010, 2), "");
+  EXPECT_DEATH(swapsweep::reciprocal_of(0), "");
+  EXPECT_DEATH(swapsweep::remainder_by_reciprocal(5, 3, swapsweep::reciprocal_of(4)), "");
+  swapsweep::Cells cells;
+  swapsweep::make_cells(cells, 10, false);
+  swapsweep::hold(cells, 3);
+  EXPECT_DEATH(swapsweep::hold(cells, 3), "");
+  EXPECT_DEATH(swapsweep::hold_counting(cells, 3), "");
+  EXPECT_DEATH(swapsweep::hold(cells, 10), "");
+  EXPECT_DEATH(swapsweep::take(cells, 1), "");
+  std::uint32_t out[3] = {0, 1, 2};
+  EXPECT_DEATH(swapsweep::order_pair(out, 0, 1, 1, 1, 1), "");
+  EXPECT_DEATH(swapsweep::order_pair(out, 1, 0, 1, 0, 1), "");  // records not in input order
+  swapsweep::GroupWork work;
+  swapsweep::make_room(work, 3);
+  work.slot[0] = 0, work.slot[1] = 2, work.slot[2] = 1;  // not rising
+  EXPECT_DEATH(swapsweep::order_group(out, 3, 5, work), "");
+  work.slot[0] = 0, work.slot[1] = 1, work.slot[2] = 9;  // more low records before it than there are
+  EXPECT_DEATH(swapsweep::order_group(out, 3, 5, work), "");
+  work.slot[2] = 2;
+  std::uint32_t unordered[3] = {0, 2, 1};
+  EXPECT_DEATH(swapsweep::order_group(unordered, 3, 5, work), "");
+}
+#endif
+
+}  // namespace
