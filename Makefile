@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench bench-literal install fuzz clean
+.PHONY: all build run test sanitize bench bench-literal install fuzz clean bundle
 
 all: build
 
@@ -26,6 +26,12 @@ else
 	@test -x $(BUILD)/bin/$(P) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
 	@exec $(BUILD)/bin/$(P)
 endif
+
+# `make bundle` writes each program as one self-contained source file,
+# build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
+bundle:
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target bundle
 
 test: build
 	@ctest --preset $(PRESET)

@@ -221,7 +221,10 @@ bool bundled() {
   return dir != nullptr && *dir != 0;
 }
 
-std::string fixture(std::string_view name) { return std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name); }
+std::string fixture(std::string_view name) {
+  const char* dir = std::getenv("SUITE_FIXTURE_DIR");
+  return std::string(bundled() && dir != nullptr ? dir : SUITE_FIXTURE_DIR) + "/" + std::string(name);
+}
 
 namespace {
 

@@ -55,7 +55,8 @@ struct Result {
 
 // Path of a built program: build/bin/<name>, or <dir>/<name> when the
 // environment variable SUITE_PROGRAM_DIR names a directory (the one-file
-// bundles); or a test fixture by its name.
+// bundles); or a test fixture by its name (from SUITE_FIXTURE_DIR, when set
+// along with SUITE_PROGRAM_DIR).
 std::string program(std::string_view name);
 // True when SUITE_PROGRAM_DIR is set: the programs under test are the one-file
 // bundles, compiled without debug information.
