@@ -11,8 +11,9 @@
 // directives name the original files (relative to --root), so compiler
 // messages and debug information point at them. Each of the --options of the
 // form -fX becomes `#pragma GCC optimize("X")` at the top, so GCC compiles the
-// whole file with the code generation flags the build gives the program; each
-// of the --defines a #define. The lists are separated by ';', as the build
+// whole file with the code generation flags the build gives the program
+// (-fno-optimize-sibling-calls also becomes clang's disable_tail_calls on
+// every function); each of the --defines a #define. The lists are separated by ';', as the build
 // system writes them.
 //
 // With --depfile <file>, also writes the folded files as a make rule, so that
@@ -190,6 +191,19 @@ class Bundler {
   std::ostringstream out_;
 };
 
+// True when the program is built without tail calls (every procedure keeps
+// its frame, for the back-trace).
+bool keeps_calls(const Settings& settings) {
+  for (const auto& option : settings.options)
+    if (option == "-fno-optimize-sibling-calls") return true;
+  return false;
+}
+
+std::string epilogue(const Settings& settings) {
+  if (!keeps_calls(settings)) return "";
+  return "#if defined(__clang__)\n#pragma clang attribute pop\n#endif\n";
+}
+
 std::string preamble(const Settings& settings) {
   std::string text = "// One-file build of " + settings.sources.front().filename().string() +
                      " and the libraries it links: compile it on its own, e.g.\n"
@@ -201,6 +215,12 @@ std::string preamble(const Settings& settings) {
   if (!flags.empty()) {
     text += "// The code generation flags the build gives this program, for GCC.\n";
     text += "#if defined(__GNUC__) && !defined(__clang__)\n" + flags + "#endif\n";
+  }
+  if (keeps_calls(settings)) {
+    text += "// Clang has no such pragma; it keeps every call's frame by an attribute on every function.\n";
+    text += "#if defined(__clang__)\n"
+            "#pragma clang attribute push(__attribute__((disable_tail_calls)), apply_to = function)\n"
+            "#endif\n";
   }
   for (const auto& definition : settings.defines) text += define_line(definition);
   return text;
@@ -224,7 +244,7 @@ int main(int argc, char** argv) {
   const Settings settings = parse_arguments(argc, argv);
   Bundler bundler(settings);
   for (const auto& source : settings.sources) bundler.add_source(source);
-  write_file(settings.output, preamble(settings) + bundler.text());
+  write_file(settings.output, preamble(settings) + bundler.text() + epilogue(settings));
   if (settings.depfile) write_file(*settings.depfile, depfile_text(settings.output, bundler.folded()));
   return 0;
 }
