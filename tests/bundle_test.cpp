@@ -37,7 +37,8 @@ int count(const std::string& text, const std::string& needle) {
 class Bundle : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "bundle_tree";
+    // One tree per test: ctest runs the tests side by side.
+    root_ = fs::path(testing::TempDir()) / ("bundle_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     write(root_ / "prog/main.cpp",
           "#include <cstdio>\n"

@@ -3,6 +3,8 @@
 // debug information refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -83,7 +85,7 @@ TEST(Symbolize, CheckInMainBody) {
   }
   // The message after the program's own output, from a file argument.
   const auto stopped = harness::run(harness::fixture("stops"), "5 1");
-  const std::string path = testing::TempDir() + "symbolize_message.txt";
+  const std::string path = testing::TempDir() + "symbolize_message_" + std::to_string(getpid()) + ".txt";
   if (FILE* file = std::fopen(path.c_str(), "wb")) {
     std::fwrite(stopped.out.data(), 1, stopped.out.size(), file);
     std::fclose(file);
