@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench bench-literal install fuzz clean
+.PHONY: all build run test sanitize bench bench-literal install fuzz clean bundle
 
 all: build
 
@@ -12,19 +12,26 @@ build:
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-# `make run` runs each program on examples/<program>.txt;
-# `make run P=<program>` runs one program on standard input.
-run: build
+# `make run` runs each program on examples/<program>.in and compares what it
+# prints with examples/<program>.ans; it fails when an answer differs.
+# `make run P=<program>` runs one program on the terminal's standard input and
+# output and fails with the program's exit status (make reports it as
+# "Error <status>"). The build's own output goes to standard error.
+run:
+	@cmake --preset $(PRESET) >&2
+	@cmake --build --preset $(PRESET) >&2
 ifeq ($(P),)
-	@for input in examples/*.txt; do \
-	  prog=$$(basename $$input .txt); \
-	  echo "== $$prog < $$input"; \
-	  $(BUILD)/bin/$$prog < $$input; status=$$?; \
-	  echo; echo "-- exit status $$status"; \
-	done
+	@bash tools/examples.sh $(BUILD)
 else
-	@$(BUILD)/bin/$(P)
+	@test -x $(BUILD)/bin/$(P) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
+	@exec $(BUILD)/bin/$(P)
 endif
+
+# `make bundle` writes each program as one self-contained source file,
+# build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
+bundle:
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target bundle
 
 test: build
 	@ctest --preset $(PRESET)

@@ -4,7 +4,7 @@
 #   make fuzz [FUZZ_SECONDS=30]        or        fuzz/run.sh [program ...]
 #
 # 1. Runs the test suite once (release build) with SUITE_SEED_DIR set, so that
-#    every input a test feeds a program is kept as a seed; examples/<program>.txt
+#    every input a test feeds a program is kept as a seed; examples/<program>.in
 #    is a seed too.
 # 2. Builds each program found in programs/*/ on its own with afl-clang-fast++,
 #    AddressSanitizer and UndefinedBehaviorSanitizer (no recovery) into
@@ -255,7 +255,7 @@ fuzz_one() {
   # Seeds: the test inputs and the example, each once, crashing ones set apart.
   mkdir -p "$screened" "$dir/seed-crashes"
   local seed
-  for seed in "$seeds/$program"/* "$root/examples/$program.txt"; do
+  for seed in "$seeds/$program"/* "$root/examples/$program.in"; do
     [[ -f $seed && -s $seed ]] || continue
     (($(stat -c %s "$seed") <= largest_seed)) || continue
     run_input "$binary" "$seed" "$timeout_seconds" "$dir/seed.txt"

@@ -72,7 +72,9 @@ TEST(Addpair, ErrorPlaceNamesTheFailingCheck) {
   std::string own;
   harness::Stop stop;
   ASSERT_EQ(harness::parse_stop(result.out, &own, &stop), "");
-  EXPECT_EQ(harness::source_place(harness::program("addpair"), stop.place), "addpair.cpp:" + std::to_string(sum_check));
+  if (!harness::bundled()) {  // needs debug information
+    EXPECT_EQ(harness::source_place(harness::program("addpair"), stop.place), "addpair.cpp:" + std::to_string(sum_check));
+  }
 
   // The two stores' checks are other places.
   auto first = harness::run(harness::program("addpair"), "40000 0");

@@ -170,7 +170,9 @@ TEST(Crossbatch, Stops) {
     SCOPED_TRACE(c.name);
     const std::string place = expect_run(c.input, "", c.number);
     if (!c.line.empty()) {
-      EXPECT_EQ(place_line(place), c.line);
+      if (!harness::bundled()) {  // needs debug information
+        EXPECT_EQ(place_line(place), c.line);
+      }
     }
   }
 }

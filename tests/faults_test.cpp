@@ -38,7 +38,7 @@ const std::vector<Program> programs = {
 };
 
 std::string example(const char* name) {
-  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".txt", std::ios::binary);
+  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".in", std::ios::binary);
   std::ostringstream all;
   all << file.rdbuf();
   return all.str();

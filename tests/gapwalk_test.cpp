@@ -147,7 +147,9 @@ TEST(Gapwalk, Stops) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.line, "gapwalk.cpp:0");
     const std::string place = expect_run(c.input, "", c.number);
-    EXPECT_EQ(place_line(place), c.line);
+    if (!harness::bundled()) {  // needs debug information
+      EXPECT_EQ(place_line(place), c.line);
+    }
   }
 }
 

@@ -129,7 +129,9 @@ TEST(Splitsweep, Stops) {
     ASSERT_NE(capacity, "splitsweep.cpp:0");
     const std::string place = expect_run(c.input, "", c.number);
     if (!c.line.empty()) {
-      EXPECT_EQ(place_line(place), c.line);
+      if (!harness::bundled()) {  // needs debug information
+        EXPECT_EQ(place_line(place), c.line);
+      }
     }
   }
 }

@@ -193,8 +193,11 @@ void set_limits(const Options& options) {
   if (notify >= 0) send_descriptor(notify, install_io_listener());
   for (int fd = 3; fd < 1024; ++fd) close(fd);
   if (limits != nullptr) set_limits(*limits);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  execve(path.c_str(), argv, env);
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  if (limits != nullptr)
+    for (const auto& arg : limits->args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execve(path.c_str(), argv.data(), env);
   _exit(127);
 }
 
@@ -208,8 +211,20 @@ void decode_status(int raw, Result* result) {
 
 }  // namespace
 
-std::string program(std::string_view name) { return std::string(SUITE_BIN_DIR) + "/" + std::string(name); }
-std::string fixture(std::string_view name) { return std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name); }
+std::string program(std::string_view name) {
+  const char* dir = std::getenv("SUITE_PROGRAM_DIR");
+  return std::string(bundled() ? dir : SUITE_BIN_DIR) + "/" + std::string(name);
+}
+
+bool bundled() {
+  const char* dir = std::getenv("SUITE_PROGRAM_DIR");
+  return dir != nullptr && *dir != 0;
+}
+
+std::string fixture(std::string_view name) {
+  const char* dir = std::getenv("SUITE_FIXTURE_DIR");
+  return std::string(bundled() && dir != nullptr ? dir : SUITE_FIXTURE_DIR) + "/" + std::string(name);
+}
 
 namespace {
 

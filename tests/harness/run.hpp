@@ -31,6 +31,7 @@ struct Options {
   Sink sink = Sink::file;
   std::chrono::milliseconds timeout{20000};
   std::vector<std::string> env{};  // extra NAME=value entries
+  std::vector<std::string> args{};  // command-line arguments after the program's path
   // When above 0: the Nth read or write system call on descriptor 0 or 1
   // fails with `fail_errno` (the earlier and later ones go through).
   int fail_call = 0;
@@ -52,8 +53,14 @@ struct Result {
   bool failed_write = false;  // the call made to fail was a write
 };
 
-// Path of a built program: build/bin/<name>, or a test fixture by its name.
+// Path of a built program: build/bin/<name>, or <dir>/<name> when the
+// environment variable SUITE_PROGRAM_DIR names a directory (the one-file
+// bundles); or a test fixture by its name (from SUITE_FIXTURE_DIR, when set
+// along with SUITE_PROGRAM_DIR).
 std::string program(std::string_view name);
+// True when SUITE_PROGRAM_DIR is set: the programs under test are the one-file
+// bundles, compiled without debug information.
+bool bundled();
 std::string fixture(std::string_view name);
 
 Result run(const std::string& path, std::string_view input, const Options& options = {});

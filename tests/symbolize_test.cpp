@@ -1,0 +1,196 @@
+// conrt-symbolize: a checked program's real stops named by their own source
+// lines, the message's form checked line by line, and a program without
+// debug information refused.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "expect.hpp"
+#include "message.hpp"
+
+namespace {
+
+const std::string fixture_source = std::string(SUITE_SOURCE_DIR) + "/tests/fixtures/stops.cpp";
+const std::string addpair_source = std::string(SUITE_SOURCE_DIR) + "/programs/addpair/addpair.cpp";
+
+std::string line_of(const std::string& source, const std::string& needle) {
+  const int line = harness::line_holding(source, needle);
+  EXPECT_GT(line, 0) << needle;
+  return std::to_string(line);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    all.push_back(text.substr(from, end - from));
+  if (from < text.size()) all.push_back(text.substr(from));
+  return all;
+}
+
+harness::Result symbolize(const std::string& program, const std::string& message) {
+  return harness::run(harness::program("conrt-symbolize"), message, {.args = {program}});
+}
+
+// One named line: the function (as far as addr2line names it) and its place.
+struct Named {
+  std::string function;
+  std::string place;  // "<source>:<line>", or "" for the start-up code
+};
+
+const std::string startup = "start-up code (main's return, outside the program)";
+
+// The message's lines, each address line followed by its function and place
+// in the order `names` lists them, the last one as the start-up code.
+void expect_named(const harness::Result& stopped, const harness::Result& named, const std::vector<Named>& names) {
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.err, "");
+  std::string own;
+  harness::Stop stop;
+  ASSERT_EQ(harness::parse_stop(stopped.out, &own, &stop), "");
+  std::vector<std::string> addresses = {stop.place};
+  addresses.insert(addresses.end(), stop.trace.begin(), stop.trace.end());
+  const auto got = lines(named.out);
+  ASSERT_EQ(got.size(), names.size() + 1) << named.out;
+  EXPECT_EQ(got[0], "Runtime error " + std::to_string(stop.number) + " at $" + stop.place);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(got[i + 1]);
+    const std::string lead = "  $" + addresses[i] + "  ";
+    ASSERT_EQ(got[i + 1].substr(0, lead.size()), lead);
+    const std::string rest = got[i + 1].substr(lead.size());
+    if (names[i].place.empty()) {
+      EXPECT_EQ(rest, startup);
+      continue;
+    }
+    const std::string at = " at " + names[i].place;
+    ASSERT_GT(rest.size(), at.size());
+    EXPECT_EQ(rest.substr(rest.size() - at.size()), at);
+    EXPECT_NE(rest.substr(0, rest.size() - at.size()).find(names[i].function), std::string::npos);
+    EXPECT_EQ(rest.find(".cold"), std::string::npos);
+  }
+}
+
+TEST(Symbolize, CheckInMainBody) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const std::string program = harness::program("addpair");
+  for (const char* input : {"32767 1", "32767 1\r\n"}) {
+    SCOPED_TRACE(input);
+    const auto stopped = harness::run(program, input);
+    const auto named = symbolize(program, stopped.out);
+    expect_named(stopped, named, {{"main", addpair_source + ":" + line_of(addpair_source, "range_check(sum")}, {}});
+  }
+  // The message after the program's own output, from a file argument.
+  const auto stopped = harness::run(harness::fixture("stops"), "5 1");
+  const std::string path = testing::TempDir() + "symbolize_message_" + std::to_string(getpid()) + ".txt";
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(stopped.out.data(), 1, stopped.out.size(), file);
+    std::fclose(file);
+  }
+  const auto named = harness::run(harness::program("conrt-symbolize"), "", {.args = {harness::fixture("stops"), path}});
+  const int check = harness::line_holding(fixture_source, "write_seven(true);") + 1;
+  expect_named(stopped, named, {{"main", fixture_source + ":" + std::to_string(check)}, {}});
+}
+
+TEST(Symbolize, CheckInsideProcedures) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const std::string program = harness::fixture("stops");
+  const Named check{"descend", fixture_source + ":" + line_of(fixture_source, "range_check(depth, 1, 1)")};
+  const Named call{"descend", fixture_source + ":" + line_of(fixture_source, "descend(depth - 1)")};
+  const Named from_main{"main", fixture_source + ":" + line_of(fixture_source, "case 4: descend(argument)")};
+  const Named startup_code{};
+  const std::vector<std::pair<std::string, std::vector<Named>>> table = {
+      {"4 0", {check, from_main, startup_code}},
+      {"4 2", {check, call, call, from_main, startup_code}},
+  };
+  for (const auto& [input, names] : table) {
+    SCOPED_TRACE(input);
+    const auto stopped = harness::run(program, input);
+    expect_named(stopped, symbolize(program, stopped.out), names);
+  }
+}
+
+TEST(Symbolize, MalformedMessagesAreRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"", "no line"},
+      {"7\r\n", "no line"},
+      {"Runtime error 201 at $0000115\r\n  $0000115\r\n  $00029D90\r\n\r\n", "line 1"},
+      {"Runtime error 201 at $000011A9Z\r\n  $000011A9\r\n  $00029D90\r\n\r\n", "line 1"},
+      {"Runtime error 201 at $00001;rm\r\n  $00001;rm\r\n  $00029D90\r\n\r\n", "line 1"},
+      {"Runtime error 99999 at $000011A9\r\n  $000011A9\r\n  $00029D90\r\n\r\n", "line 1"},
+      {"Runtime error at $000011A9\r\n  $000011A9\r\n  $00029D90\r\n\r\n", "line 1"},
+      {"Runtime error 201 at $000011A9\r\n", "line 2"},
+      {"Runtime error 201 at $000011A9\r\n  $000011AA\r\n  $00029D90\r\n\r\n", "does not repeat"},
+      {"Runtime error 201 at $000011A9\r\n  $000011A9\r\n\r\n", "no back-trace"},
+      {"Runtime error 201 at $000011A9\r\n  $000011A9\r\n  $-0000001\r\n\r\n", "line 3"},
+      {"Runtime error 201 at $000011A9\r\n  $000011A9\r\n  $0002 9D90\r\n\r\n", "line 3"},
+      {"Runtime error 201 at $000011A9\r\n  $000011A9\r\n  $00029D90 $(reboot)\r\n\r\n", "line 3"},
+      {"Runtime error 201 at $000011A9\r\n  $000011A9\r\n $00029D90\r\n\r\n", "line 3"},
+  };
+  for (const auto& [message, problem] : table) {
+    SCOPED_TRACE(message);
+    const auto named = symbolize(harness::program("addpair"), message);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_NE(named.err.find("not a run-time error message: "), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find(problem), std::string::npos) << named.err;
+  }
+}
+
+TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const auto stopped = harness::run(harness::program("addpair"), "32767 1");
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {harness::fixture("addpair-nodebug"), "has no debug information"},
+      {addpair_source, "is not an ELF program"},
+      {harness::program("no-such-program"), "cannot read"},
+  };
+  for (const auto& [program, problem] : table) {
+    SCOPED_TRACE(program);
+    const auto named = symbolize(program, stopped.out);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_NE(named.err.find(problem), std::string::npos) << named.err;
+  }
+  const auto usage = harness::run(harness::program("conrt-symbolize"), stopped.out);
+  EXPECT_EQ(usage.status, 1);
+  EXPECT_NE(usage.err.find("usage: "), std::string::npos);
+}
+
+// In process: the message's parts, and the last line's name when the
+// back-trace may have been cut off.
+TEST(Symbolize, MessageParts) {
+  symbolize::Message message;
+  ASSERT_EQ(symbolize::parse_message("out7Runtime error 215 at $0000abcd\n  $0000ABCD\n  $00000010\n  $FFFFFFFF\n", &message), "");
+  EXPECT_EQ(message.number, 215);
+  EXPECT_EQ(message.place, 0xABCDu);
+  EXPECT_EQ(message.trace, (std::vector<std::uint32_t>{0x10, 0xFFFFFFFF}));
+  EXPECT_EQ(symbolize::lookups(message), (std::vector<std::uint32_t>{0xABCC, 0xF, 0xFFFFFFFE}));
+
+  const auto places = symbolize::parse_places(
+      "0x000000000000abcc\nf.cold\n/a.cpp:3 (discriminator 2)\nmain\n/a.cpp:9\n0x000000000000000f\nmain\n/a.cpp:12\n"
+      "0x00000000fffffffe\n??\n??:0\n");
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0].size(), 2u);
+  EXPECT_EQ(symbolize::annotate(message, places),
+            "Runtime error 215 at $0000ABCD\n"
+            "  $0000ABCD  f at /a.cpp:3, inlined into main at /a.cpp:9\n"
+            "  $00000010  main at /a.cpp:12\n"
+            "  $FFFFFFFF  " + startup + "\n");
+
+  // Nine lines, the most a terminal shows: the last may be a frame of the program.
+  symbolize::Message cut = message;
+  cut.trace.assign(9, 0x20);
+  std::vector<symbolize::Places> named(10, symbolize::Places{{"g", "/a.cpp:5"}});
+  const auto text = lines(symbolize::annotate(cut, named));
+  ASSERT_EQ(text.size(), 11u);
+  EXPECT_EQ(text[10], "  $00000020  g at /a.cpp:5 (the back-trace was cut off here)");
+  named[9] = {{"??", "??:0"}};
+  EXPECT_EQ(lines(symbolize::annotate(cut, named))[10], "  $00000020  " + startup);
+}
+
+}  // namespace

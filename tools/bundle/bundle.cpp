@@ -1,0 +1,250 @@
+// suite-bundle: writes a program and the libraries it links as one source
+// file that a compiler turns into the same program on its own.
+//
+//   suite-bundle --root <dir> --output <file> [--includes <dir;...>] [--defines <NAME[=value];...>]
+//                [--options <option;...>] <main source> [<library source>]...
+//
+// The sources are written one after the other, the program's own first, so
+// that the libraries' internal names are out of sight while the program is
+// compiled. Every local #include "..." is folded in place, each header once
+// (they are all include-once headers); #include <...> lines stay. #line
+// directives name the original files (relative to --root), so compiler
+// messages and debug information point at them. Each of the --options of the
+// form -fX becomes `#pragma GCC optimize("X")` at the top, so GCC compiles the
+// whole file with the code generation flags the build gives the program
+// (-fno-optimize-sibling-calls also becomes clang's disable_tail_calls on
+// every function); each of the --defines a #define. The lists are separated by ';', as the build
+// system writes them.
+//
+// With --depfile <file>, also writes the folded files as a make rule, so that
+// the build redoes the bundle when one of them changes.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Settings {
+  fs::path root;
+  fs::path output;
+  std::optional<fs::path> depfile;
+  std::vector<fs::path> include_dirs;
+  std::vector<std::string> defines;
+  std::vector<std::string> options;
+  std::vector<fs::path> sources;
+};
+
+[[noreturn]] void give_up(const std::string& why) {
+  std::cerr << "suite-bundle: " << why << '\n';
+  std::exit(1);
+}
+
+void append_list(const std::string& list, std::vector<std::string>* into) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = list.find(';', from);
+    const std::string item = list.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (!item.empty()) into->push_back(item);
+    if (end == std::string::npos) return;
+    from = end + 1;
+  }
+}
+
+Settings parse_arguments(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 == argc) give_up(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--root") {
+      settings.root = value();
+    } else if (arg == "--output") {
+      settings.output = value();
+    } else if (arg == "--depfile") {
+      settings.depfile = value();
+    } else if (arg == "--includes") {
+      std::vector<std::string> dirs;
+      append_list(value(), &dirs);
+      settings.include_dirs.insert(settings.include_dirs.end(), dirs.begin(), dirs.end());
+    } else if (arg == "--defines") {
+      append_list(value(), &settings.defines);
+    } else if (arg == "--options") {
+      append_list(value(), &settings.options);
+    } else if (arg.rfind("--", 0) == 0) {
+      give_up("unknown option " + arg);
+    } else {
+      settings.sources.emplace_back(arg);
+    }
+  }
+  if (settings.root.empty() || settings.output.empty() || settings.sources.empty())
+    give_up("usage: suite-bundle --root <dir> --output <file> [--includes <dirs>] <main source> [<library source>]...");
+  return settings;
+}
+
+// The name of a quoted include on `line`, if the line is one.
+std::optional<std::string> quoted_include(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return std::nullopt;
+  const std::size_t end = line.find('"', at + 1);
+  if (end == std::string::npos) return std::nullopt;
+  return line.substr(at + 1, end - at - 1);
+}
+
+bool is_pragma_once(const std::string& line) {
+  std::istringstream words(line);
+  std::string hash, pragma, once;
+  words >> hash;
+  if (hash == "#") {
+    words >> pragma;
+  } else if (hash.rfind("#", 0) == 0) {
+    pragma = hash.substr(1);
+  }
+  words >> once;
+  return pragma == "pragma" && once == "once";
+}
+
+// A #define line from "NAME" or "NAME=value".
+std::string define_line(const std::string& definition) {
+  const std::size_t equals = definition.find('=');
+  if (equals == std::string::npos) return "#define " + definition + "\n";
+  return "#define " + definition.substr(0, equals) + " " + definition.substr(equals + 1) + "\n";
+}
+
+// "-fno-X" -> "no-X": the flags a program's code generation depends on. The
+// sanitizers are a build of their own, and warnings change no code.
+std::optional<std::string> optimize_flag(const std::string& option) {
+  if (option.rfind("-f", 0) != 0 || option.rfind("-fsanitize", 0) == 0) return std::nullopt;
+  return option.substr(2);
+}
+
+class Bundler {
+ public:
+  explicit Bundler(const Settings& settings) : settings_(settings) {}
+
+  void add_source(const fs::path& source) { fold(fs::weakly_canonical(source)); }
+
+  std::string text() const { return out_.str(); }
+  const std::vector<fs::path>& folded() const { return folded_; }
+
+ private:
+  std::string shown_name(const fs::path& file) const {
+    const fs::path relative = file.lexically_relative(fs::weakly_canonical(settings_.root));
+    const std::string name = relative.empty() || *relative.begin() == ".." ? file.string() : relative.string();
+    std::string quoted;
+    for (char c : name) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    return quoted;
+  }
+
+  // A quoted include: next to the including file first, then the include
+  // directories, as the compiler looks for it.
+  fs::path resolve(const std::string& name, const fs::path& from) const {
+    std::vector<fs::path> places = {from.parent_path()};
+    places.insert(places.end(), settings_.include_dirs.begin(), settings_.include_dirs.end());
+    for (const auto& dir : places) {
+      const fs::path candidate = dir / name;
+      if (fs::is_regular_file(candidate)) return fs::weakly_canonical(candidate);
+    }
+    give_up(from.string() + ": cannot find the local header \"" + name + "\"");
+  }
+
+  void fold(const fs::path& file) {
+    if (!seen_.insert(file).second) return;
+    folded_.push_back(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) give_up("cannot read " + file.string());
+    const std::string name = shown_name(file);
+    out_ << "#line 1 \"" << name << "\"\n";
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (const auto header = quoted_include(line)) {
+        fold(resolve(*header, file));
+        out_ << "#line " << number + 1 << " \"" << name << "\"\n";
+      } else if (is_pragma_once(line)) {
+        out_ << "\n";
+      } else {
+        out_ << line << "\n";
+      }
+    }
+  }
+
+  const Settings& settings_;
+  std::set<fs::path> seen_;
+  std::vector<fs::path> folded_;
+  std::ostringstream out_;
+};
+
+// True when the program is built without tail calls (every procedure keeps
+// its frame, for the back-trace).
+bool keeps_calls(const Settings& settings) {
+  for (const auto& option : settings.options)
+    if (option == "-fno-optimize-sibling-calls") return true;
+  return false;
+}
+
+std::string epilogue(const Settings& settings) {
+  if (!keeps_calls(settings)) return "";
+  return "#if defined(__clang__)\n#pragma clang attribute pop\n#endif\n";
+}
+
+std::string preamble(const Settings& settings) {
+  std::string text = "// One-file build of " + settings.sources.front().filename().string() +
+                     " and the libraries it links: compile it on its own, e.g.\n"
+                     "//   g++ -std=c++20 -O2 " +
+                     settings.output.filename().string() + "\n";
+  std::string flags;
+  for (const auto& option : settings.options)
+    if (const auto flag = optimize_flag(option)) flags += "#pragma GCC optimize(\"" + *flag + "\")\n";
+  if (!flags.empty()) {
+    text += "// The code generation flags the build gives this program, for GCC.\n";
+    text += "#if defined(__GNUC__) && !defined(__clang__)\n" + flags + "#endif\n";
+  }
+  if (keeps_calls(settings)) {
+    text += "// Clang has no such pragma; it keeps every call's frame by an attribute on every function.\n";
+    text += "#if defined(__clang__)\n"
+            "#pragma clang attribute push(__attribute__((disable_tail_calls)), apply_to = function)\n"
+            "#endif\n";
+  }
+  for (const auto& definition : settings.defines) text += define_line(definition);
+  return text;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out.flush()) give_up("cannot write " + path.string());
+}
+
+std::string depfile_text(const fs::path& output, const std::vector<fs::path>& files) {
+  std::string text = output.string() + ":";
+  for (const auto& file : files) text += " \\\n  " + file.string();
+  return text + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Settings settings = parse_arguments(argc, argv);
+  Bundler bundler(settings);
+  for (const auto& source : settings.sources) bundler.add_source(source);
+  write_file(settings.output, preamble(settings) + bundler.text() + epilogue(settings));
+  if (settings.depfile) write_file(*settings.depfile, depfile_text(settings.output, bundler.folded()));
+  return 0;
+}

@@ -1,0 +1,19 @@
+// The section names of an ELF program, to tell whether it carries debug
+// information before addr2line is asked about it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace symbolize {
+
+// The names of the sections of a 64-bit little-endian ELF file held in
+// `bytes`; nullopt when `bytes` is not one (or its tables lie outside it).
+std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes);
+
+// True when the sections include DWARF line and unit information.
+bool has_debug_info(const std::vector<std::string>& sections);
+
+}  // namespace symbolize
