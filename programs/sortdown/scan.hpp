@@ -4,6 +4,7 @@
 // as its bytes arrive, so memory stays fixed however long a token is.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,17 +43,11 @@ class Scanner {
       base = 8;
       if (c == 'x' || c == 'X') {
         base = 16;
-        c = next();
+        ++pos_;
       }
     }
-    // Past 2^31 the value is out of range whatever follows: it stops
-    // growing there, so no width can overflow.
     std::uint64_t magnitude = 0;
-    for (unsigned d = digit(c); d < base; d = digit(c)) {
-      any = true;
-      if (magnitude <= limit) magnitude = magnitude * base + d;
-      c = next();
-    }
+    if (take_digits(base, magnitude)) any = true;
     if (!any || magnitude > (negative ? limit : limit - 1)) return fail();
     x = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
     return true;
@@ -68,14 +63,36 @@ class Scanner {
   // feed, carriage return.
   static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-  // A digit's value in bases up to 16; 16 for anything else, which no base
+  // A digit's value in bases up to 16; 16 for any other byte, which no base
   // accepts.
-  static unsigned digit(int c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    const int lower = c | 0x20;
-    if (lower >= 'a' && lower <= 'f') return static_cast<unsigned>(lower - 'a' + 10);
-    return 16;
+  static constexpr std::array<std::uint8_t, 256> digits = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (auto& d : table) d = 16;
+    for (int c = 0; c < 10; ++c) table['0' + c] = static_cast<std::uint8_t>(c);
+    for (int c = 0; c < 6; ++c) table['a' + c] = table['A' + c] = static_cast<std::uint8_t>(10 + c);
+    return table;
+  }();
+
+  // Takes the run of digits of `base` at the read position into magnitude;
+  // true when there was at least one. Leading zeros add nothing, and past
+  // 2^31 the value is out of range whatever follows: a long run costs a scan
+  // of its bytes and no arithmetic, and no width can overflow.
+  bool take_digits(unsigned base, std::uint64_t& magnitude) {
+    bool any = false;
+    do {
+      const std::size_t from = pos_;
+      if (magnitude == 0)
+        while (pos_ < end_ && buffer_[pos_] == '0') ++pos_;
+      for (unsigned d; magnitude <= limit && pos_ < end_ && (d = digit_at(pos_)) < base; ++pos_)
+        magnitude = magnitude * base + d;
+      if (magnitude > limit)
+        while (pos_ < end_ && digit_at(pos_) < base) ++pos_;
+      any = any || pos_ != from;
+    } while (pos_ == end_ && refill());
+    return any;
   }
+
+  unsigned digit_at(std::size_t at) const { return digits[static_cast<unsigned char>(buffer_[at])]; }
 
   bool fail() {
     failed = true;
