@@ -68,6 +68,9 @@ TEST(Sortdown, NumberForms) {
       {"count in hexadecimal", "0x3 1 2 3", "3\n2\n1\n"},
       {"count in octal", "011 1 2 3 4 5 6 7 8 9", "9\n8\n7\n6\n5\n4\n3\n2\n1\n"},
       {"hexadecimal extremes", "2 0x7fffffff -0x80000000", "2147483647\n-2147483648\n"},
+      {"0x and a blank is 0, reading goes on", "3 0x 5 6", "6\n5\n0\n"},
+      {"0X and a byte that is no hex digit is 0", "3 -1 0Xg 6", "0\n0\n-1\n"},
+      {"0x at the end of the input", "2 -3 -0x", "0\n-3\n"},
   });
 }
 
@@ -83,6 +86,23 @@ TEST(Sortdown, FailedReads) {
       {"hexadecimal above 32 bits", "3 5 0x100000000 9", "5\n0\n0\n"},
       {"beyond 64 bits", "3 5 99999999999999999999 9", "5\n0\n0\n"},
       {"failed value keeps 0, negatives sort below it", "3 -4 x", "0\n0\n-4\n"},
+      {"sign then sign", "3 4 +-5 6", "4\n0\n0\n"},
+      {"minus then plus", "3 4 -+5 6", "4\n0\n0\n"},
+      {"sign at the end of the input", "2 4 -", "4\n0\n"},
+  });
+}
+
+// Tokens far longer than any buffer: read as they arrive, with the same
+// values and the same place where each read stops.
+TEST(Sortdown, LongTokens) {
+  const std::string zeros(300000, '0');
+  check_table({
+      {"octal after many zeros", "2 " + zeros + "17 -" + zeros + "1", "15\n-1\n"},
+      {"hexadecimal after many zeros", "1 0x" + zeros + "fF", "255\n"},
+      {"many zeros, then an octal stop", "2 " + zeros + "8", "8\n0\n"},
+      {"long value beyond 64 bits", "2 5 " + std::string(300000, '9') + " 7", "5\n0\n"},
+      {"long count", zeros + "3 1 2 3", "3\n2\n1\n"},
+      {"long blanks", "2" + std::string(300000, ' ') + "1" + std::string(300000, '\n') + "2", "2\n1\n"},
   });
 }
 
@@ -106,6 +126,16 @@ TEST(Sortdown, Counts) {
 TEST(Sortdown, RefusalMessages) {
   EXPECT_EQ(run("106").err, "sortdown: more than 105 numbers\n");
   EXPECT_EQ(run("").err, "sortdown: cannot read the count\n");
+  EXPECT_EQ(run("x").err, "sortdown: cannot read the count\n");
+}
+
+// Standard input that cannot be read is named as such, not as a count.
+TEST(Sortdown, InputThatCannotBeRead) {
+  for (auto source : {harness::Source::closed, harness::Source::directory}) {
+    SCOPED_TRACE(source == harness::Source::closed ? "closed" : "directory");
+    auto r = harness::run(harness::program("sortdown"), "", {.source = source});
+    harness::expect_result(r, "", 1, "sortdown: cannot read standard input\n");
+  }
 }
 
 TEST(Sortdown, OutputThatCannotBeWritten) {

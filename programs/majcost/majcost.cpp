@@ -44,7 +44,9 @@ int finish() {
 }  // namespace
 
 int main() {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
+  // A closed pipe and a file past its size limit are then failed writes.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   char word[101];
   char work[100];
   char chosen[100];

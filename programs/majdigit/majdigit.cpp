@@ -16,7 +16,9 @@
 using namespace digits;
 
 int main() {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
+  // A closed pipe and a file past its size limit are then failed writes.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   char c[cells];
   std::int32_t i;
   bool ok = true;

@@ -1,57 +1,98 @@
 // sortdown: reads a count and that many integers ("%i" forms: decimal, octal
 // after a leading 0, hexadecimal after 0x) and prints them largest first, one
 // per line.
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <climits>
+#include <cerrno>
+#include <charconv>
 #include <csignal>
-#include <cstdio>
-#include <iostream>
+#include <cstdint>
+#include <cstring>
+
+#include "scan.hpp"
 
 int a[105];
 
 // The sort's ordering: a goes before b when it is larger.
 int s1(int a, int b) { return a > b ? 1 : 0; }
 
-// Once one read has failed, every later read fails too.
-bool input_failed = false;
+namespace {
 
-// Reads one "%i" value into x. A failed read leaves x unchanged. The value is
-// converted at 64 bits so that one outside 32 bits is seen and refused
-// instead of being cut down to 32 bits.
-bool read_value(int& x) {
-  long long v;
-  if (input_failed || std::scanf("%lli", &v) != 1 || v < INT_MIN || v > INT_MAX) {
-    input_failed = true;
-    return false;
+// Standard input for the scanner: an interrupted read is repeated and a
+// non-blocking descriptor waited on; any other failure ends the input.
+struct StandardInput {
+  long operator()(char* into, std::size_t room) const {
+    for (;;) {
+      const ssize_t got = ::read(0, into, room);
+      if (got >= 0) return got;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{0, POLLIN, 0};
+        ::poll(&ready, 1, -1);
+      } else if (errno != EINTR) {
+        return -1;
+      }
+    }
   }
-  x = static_cast<int>(v);
+};
+
+// Static, like the numbers: the buffer is in place before the first
+// statement, and no stack or heap is needed for it.
+sortdown::Scanner<StandardInput> in{StandardInput{}};
+
+// Writes all of bytes[0..length) to descriptor fd; false when a write fails.
+bool write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t put = ::write(fd, bytes, length);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += put;
+    length -= static_cast<std::size_t>(put);
+  }
   return true;
 }
 
+int complain(const char* what) {
+  char line[80] = "sortdown: ";
+  std::strncat(line, what, sizeof line - std::strlen(line) - 2);
+  std::strcat(line, "\n");
+  write_all(2, line, std::strlen(line));
+  return 1;
+}
+
+// One value and its line end in one write: the line is out when this returns.
+bool write_line(int v) {
+  char line[16];
+  char* end = std::to_chars(line, line + sizeof line - 1, v).ptr;
+  *end++ = '\n';
+  return write_all(1, line, static_cast<std::size_t>(end - line));
+}
+
+// A failed read leaves its value unchanged.
+void read_value(int& x) {
+  std::int32_t v;
+  if (in.read(v)) x = v;
+}
+
+}  // namespace
+
 int main() {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
-  int n;
-  if (!read_value(n)) {
-    std::cerr << "sortdown: cannot read the count\n";
-    return 1;
-  }
-  if (n > 105) {
-    std::cerr << "sortdown: more than 105 numbers\n";
-    return 1;
-  }
+  // A closed pipe and a file past its size limit are then failed writes.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::int32_t n;
+  if (!in.read(n)) return complain(in.unreadable ? "cannot read standard input" : "cannot read the count");
+  if (n > 105) return complain("more than 105 numbers");
   if (n < 0) n = 0;  // a negative count is an empty list
   for (int i = 0; i < n; i++) read_value(a[i]);
   std::sort(a, a + n, s1);
-  for (int i = 0; i < n; i++) std::cout << a[i] << '\n' << std::flush;
-  if (!std::cout) {
-    std::cerr << "sortdown: cannot write standard output\n";
-    return 1;
-  }
+  for (int i = 0; i < n; i++)
+    if (!write_line(a[i])) return complain("cannot write standard output");
   // A failed system read was taken as the end of the input; the numbers
   // written are those read, but the run did not succeed.
-  if (std::ferror(stdin)) {
-    std::cerr << "sortdown: cannot read standard input\n";
-    return 1;
-  }
+  if (in.unreadable) return complain("cannot read standard input");
   return 0;
 }

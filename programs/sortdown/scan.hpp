@@ -1,0 +1,136 @@
+// sortdown's reading of its numbers, in the forms of the C library's "%i"
+// conversion: white space, an optional sign, then hexadecimal after "0x" or
+// "0X", octal after a leading "0", decimal otherwise. Each value is converted
+// as its bytes arrive, so memory stays fixed however long a token is.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace sortdown {
+
+// Reads signed 32-bit integers from `Source` through a buffer of `size`
+// bytes. `Source` is called as source(into, room) and returns the number of
+// bytes it put at `into` (at most `room`), 0 at the end of the input, or a
+// negative number when the input cannot be read; either of the last two ends
+// the input for good.
+template <class Source, std::size_t size = 65536>
+class Scanner {
+ public:
+  explicit Scanner(Source source) : source_(source) {}
+
+  bool failed = false;      // a read has failed: every later read fails as well
+  bool unreadable = false;  // the input ended because it could not be read
+
+  // Reads one value into x as "%lli" would, then refuses a value outside 32
+  // bits. The conversion takes the longest run of bytes that fits the form
+  // and leaves the first byte that does not; "0x" with no hexadecimal digit
+  // after it is 0, the "x" taken. A read that fails (no digit after the
+  // optional sign, the input ended, a value outside 32 bits) leaves x
+  // unchanged.
+  bool read(std::int32_t& x) {
+    if (failed) return false;
+    int c = peek();
+    while (space(c)) c = next();
+    const bool negative = c == '-';
+    if (c == '+' || c == '-') c = next();
+    unsigned base = 10;
+    bool any = false;
+    if (c == '0') {
+      any = true;
+      c = next();
+      base = 8;
+      if (c == 'x' || c == 'X') {
+        base = 16;
+        ++pos_;
+      }
+    }
+    std::uint64_t magnitude = 0;
+    if (take_digits(base, magnitude)) any = true;
+    if (!any || magnitude > (negative ? limit : limit - 1)) return fail();
+    x = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    return true;
+  }
+
+  // Bytes taken from the input so far: where the last read stopped.
+  std::uint64_t consumed() const { return before_ + pos_; }
+
+ private:
+  static constexpr std::uint64_t limit = std::uint64_t{1} << 31;
+
+  // The C locale's white space: space, tab, line feed, vertical tab, form
+  // feed, carriage return.
+  static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+  // A digit's value in bases up to 16; 16 for any other byte, which no base
+  // accepts.
+  static constexpr std::array<std::uint8_t, 256> digits = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (auto& d : table) d = 16;
+    for (int c = 0; c < 10; ++c) table['0' + c] = static_cast<std::uint8_t>(c);
+    for (int c = 0; c < 6; ++c) table['a' + c] = table['A' + c] = static_cast<std::uint8_t>(10 + c);
+    return table;
+  }();
+
+  // Takes the run of digits of `base` at the read position into magnitude;
+  // true when there was at least one. Leading zeros add nothing, and past
+  // 2^31 the value is out of range whatever follows: a long run costs a scan
+  // of its bytes and no arithmetic, and no width can overflow.
+  bool take_digits(unsigned base, std::uint64_t& magnitude) {
+    bool any = false;
+    do {
+      const std::size_t from = pos_;
+      if (magnitude == 0)
+        while (pos_ < end_ && buffer_[pos_] == '0') ++pos_;
+      for (unsigned d; magnitude <= limit && pos_ < end_ && (d = digit_at(pos_)) < base; ++pos_)
+        magnitude = magnitude * base + d;
+      if (magnitude > limit)
+        while (pos_ < end_ && digit_at(pos_) < base) ++pos_;
+      any = any || pos_ != from;
+    } while (pos_ == end_ && refill());
+    return any;
+  }
+
+  unsigned digit_at(std::size_t at) const { return digits[static_cast<unsigned char>(buffer_[at])]; }
+
+  bool fail() {
+    failed = true;
+    return false;
+  }
+
+  // The byte at the read position, or -1 at the end of the input.
+  int peek() {
+    if (pos_ == end_ && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+  }
+
+  // Takes the byte at the read position and returns the one after it.
+  int next() {
+    ++pos_;
+    return peek();
+  }
+
+  bool refill() {
+    if (ended_) return false;
+    before_ += end_;
+    pos_ = end_ = 0;
+    const long got = source_(buffer_, size);
+    if (got <= 0) {
+      ended_ = true;
+      unreadable = got < 0;
+      return false;
+    }
+    end_ = static_cast<std::size_t>(got) < size ? static_cast<std::size_t>(got) : size;
+    return true;
+  }
+
+  Source source_;
+  bool ended_ = false;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t before_ = 0;  // bytes of the input before the buffer's first
+  char buffer_[size];
+};
+
+}  // namespace sortdown
