@@ -179,9 +179,28 @@ void read_int(std::int32_t& destination) {
     if (is_token_byte(current())) break;
     ++input.position;
   }
-  // Usually the token and the byte that ends it lie in the buffer: the token
-  // is converted where it stands.
   const std::uint8_t* const start = input.buffer + input.position;
+  const std::uint8_t* const end = input.buffer + input.end;
+  // Nearly every token is a plain decimal one of at most ten digits that ends
+  // inside the buffer: converted as it is scanned, in one pass. A magnitude
+  // of ten digits fits 64 bits; more digits are refused below, so a wrap of
+  // the sum does not matter.
+  const bool negative = *start == '-';
+  const std::uint8_t* const digits = start + (negative || *start == '+');
+  const std::uint8_t* at = digits;
+  std::uint64_t magnitude = 0;
+  for (unsigned digit; at < end && (digit = static_cast<unsigned>(*at) - '0') <= 9; ++at) magnitude = magnitude * 10 + digit;
+  if (at < end && !is_token_byte(*at) && at != digits && at - digits <= 10) {
+    input.position = static_cast<int>(at - input.buffer);
+    if (magnitude > 2147483647u + static_cast<std::uint64_t>(negative)) {
+      pending = 106;
+      return;
+    }
+    const std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    destination = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return;
+  }
+  // Any other token: collected whole, then converted.
   const int room = input.end - input.position;
   const int most = room < token_limit ? room : token_limit;
   int length = 1;

@@ -3,7 +3,9 @@
 // Categories: every token form with its value; the limits at each base;
 // failing forms; the fast conversion against a step-by-step transcription of
 // the token syntax on random tokens; decimal text at every length boundary
-// and against std::to_string on random values.
+// and against std::to_string on random values; and end to end, random tokens
+// with random blanks between them read through the runtime's buffers (so
+// that tokens fall across every refill point) against the transcription.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "expect.hpp"
 #include "number_text.hpp"
 
 namespace {
@@ -116,7 +119,7 @@ std::string random_token(std::mt19937& random) {
                    "7FFFFFFF", "80000000", "37777777777", "40000000000", std::string(32, '1'), std::string(33, '1'),
                    "9999999999", "1000000000"});
   } else {
-    const std::string alphabet = random() % 2 ? "0123456789" : "0123456789abcdefABCDEF01234567xX-+.$";
+    const std::string alphabet = random() % 2 ? "0123456789" : "0123456789abcdefABCDEF01234567xX-+.$/:@Gg";
     const std::size_t length = random() % 12;
     for (std::size_t i = 0; i < length; ++i) token += alphabet[random() % alphabet.size()];
   }
@@ -163,6 +166,48 @@ TEST(FormatDecimal, AgreesWithTheLibraryOnRandomValues) {
     const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()) >> (random() % 32)) *
                        (random() % 2 ? 1 : -1);
     ASSERT_EQ(formatted(value), std::to_string(value));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tokens fixture echoes each token it reads on a line of its own; a
+// refused token stops it with 106 before anything more is written.
+TEST(ReadInt, AgreesWithTheSyntaxStepByStepThroughTheBuffers) {
+  std::mt19937 random(99);
+  const std::string blanks = std::string(" \t\r\n\f\v\0\x01\x1f", 9);
+  for (int run = 0; run < 300; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::vector<std::string> tokens;
+    std::string out;
+    while (tokens.size() < 150) {
+      const std::string token = random_token(random);
+      const auto value = literal_parse(token);
+      if (!value) continue;
+      tokens.push_back(token);
+      out += std::to_string(*value) + "\r\n";
+    }
+    // The last token may be refused: often one at a limit, or a digit run
+    // with a byte next to the digits in the code table.
+    std::string last = random_token(random);
+    if (random() % 2) {
+      last = std::vector<std::string>{"", "+", "-"}[random() % 3] + std::string(random() % 3, '0') +
+             std::vector<std::string>{"2147483647", "2147483648", "2147483649", "4294967296", "9999999999",
+                                      "12/", "12:", "/1", ":1", "1:2"}[random() % 10];
+    }
+    const auto last_value = literal_parse(last);
+    if (last_value) out += std::to_string(*last_value) + "\r\n";
+    tokens.push_back(last);
+    std::string input = std::to_string(tokens.size());
+    for (const auto& token : tokens) {
+      const std::size_t gap = 1 + (random() % 8 == 0 ? random() % 300 : random() % 3);
+      for (std::size_t i = 0; i < gap; ++i) input += blanks[random() % blanks.size()];
+      input += token;
+    }
+    if (random() % 2) input += "\n";
+    harness::expect_checked(harness::run(harness::fixture("tokens"), input), out, last_value ? 0 : 106, -1);
   }
 }
 
