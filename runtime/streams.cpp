@@ -174,13 +174,19 @@ const Startup startup;
 void read_int(std::int32_t& destination) {
   destination = 0;
   if (pending != 0) return;
+  // Blanks are skipped with a pointer of its own, refilling whenever the
+  // buffer is used up.
+  const std::uint8_t* start = input.buffer + input.position;
+  const std::uint8_t* end = input.buffer + input.end;
   for (;;) {
-    if (!available() || current() == end_marker) return;  // empty token
-    if (is_token_byte(current())) break;
-    ++input.position;
+    while (start < end && !is_token_byte(*start) && *start != end_marker) ++start;
+    input.position = static_cast<int>(start - input.buffer);
+    if (start < end) break;
+    if (!available()) return;  // the end of the input: an empty token
+    start = input.buffer;
+    end = input.buffer + input.end;
   }
-  const std::uint8_t* const start = input.buffer + input.position;
-  const std::uint8_t* const end = input.buffer + input.end;
+  if (*start == end_marker) return;  // an empty token
   // Nearly every token is a plain decimal one of at most ten digits that ends
   // inside the buffer: converted as it is scanned, in one pass. A magnitude
   // of ten digits fits 64 bits; more digits are refused below, so a wrap of
