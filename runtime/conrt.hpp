@@ -16,10 +16,13 @@
 // standard error. At the normal end standard output is written out and the
 // process ends with 0 (or 101 if that last write-out fails).
 //
-// Error numbers: 101 output not fully written, 106 malformed integer token,
+// Error numbers: 101 output not fully written (also past the file-size
+// limit), 106 malformed integer token,
 // 201 range check, 215 overflow check, 200 division by zero, 202 stack
 // overflow, 216 invalid memory access, and for a failed read of standard
-// input the system's error code (Linux errno; 100 if it has none).
+// input the system's error code (Linux errno; 100 if it has none). A fault
+// signal sent by a process (kill, raise) is no fault: it takes its default
+// action.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +32,9 @@ namespace conrt {
 
 // ---- Read statements (standard input) ----
 
-// Reads one integer token into `destination`; 0 at the end of the input. A
-// malformed token leaves 0 and makes error 106 pending.
+// Reads one integer token into `destination`; 0 at the end of the input
+// (which is asked about again at every read, so a terminal can go on after
+// Ctrl-D). A malformed token leaves 0 and makes error 106 pending.
 void read_int(std::int32_t& destination);
 // Closes a read statement; the rest of the line stays for the next read.
 inline void read_end() {}

@@ -5,8 +5,11 @@
 //   stops:  a mode and an argument that choose how the program stops.
 // Categories: token syntax (values and failures), blanks and the end of the
 // input, buffer boundaries, line handling, output, the stop message and its
-// back-trace, processor faults, failing output and input, terminal output.
+// back-trace, processor faults and signals sent by others, failing output and
+// input (a full disk, a reader gone, the file-size limit), the system calls
+// made, terminal output, reading on after an end of file typed at a terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -77,6 +80,32 @@ TEST(Tokens, BlanksEndOfInputAndBufferBoundaries) {
       {"a minimum width never pads", "1 -2147483648", lines_of({"-2147483648"}), 0},
   };
   for (const auto& c : table) expect_run(harness::fixture("tokens"), c);
+}
+
+TEST(Tokens, LongTokensSplitByARefill) {
+  // The input is read 256 bytes at a time; the token's first byte stands at
+  // position `start` of the input, after the count and start - 1 blanks.
+  const std::string zeros_then_42 = std::string(253, '0') + "42";  // 255 bytes
+  struct Split {
+    int start;
+    std::string token, out;
+  };
+  const std::vector<Split> table = {
+      {2, zeros_then_42, lines_of({"42", "7"})},
+      {3, zeros_then_42, lines_of({"42", "7"})},
+      {128, zeros_then_42, lines_of({"42", "7"})},
+      {255, zeros_then_42, lines_of({"42", "7"})},  // one byte in the first buffer
+      {256, zeros_then_42, lines_of({"42", "7"})},  // the token starts the second buffer
+      {100, std::string(255, '0') + "5", lines_of({"0", "5"})},  // 256 bytes: two tokens
+      {100, "-" + std::string(252, '0') + "1x", lines_of({"-1", "0"})},
+      {200, "$" + std::string(246, '0') + "FFFFFFFF", lines_of({"-1", "7"})},
+  };
+  for (const auto& c : table) {
+    const std::string input = "2" + std::string(static_cast<std::size_t>(c.start - 1), ' ') + c.token + " 7";
+    const int stop = c.token.back() == 'x' ? 106 : 0;
+    const std::string out = stop ? "" : c.out;
+    expect_run(harness::fixture("tokens"), {c.token.c_str(), input, out, stop});
+  }
 }
 
 TEST(Tokens, LongOutputPassesThroughEveryBuffer) {
@@ -155,6 +184,21 @@ TEST(Stop, MessageIsTheSameFromRunToRun) {
   EXPECT_NE(harness::run(harness::fixture("stops"), "5 1").out, harness::run(harness::fixture("stops"), "6 1").out);
 }
 
+TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers take these signals over";
+#endif
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
+    for (const char* mode : {"10 ", "11 "}) {  // kill, raise
+      const std::string input = mode + std::to_string(signal);
+      SCOPED_TRACE(input);
+      auto result = harness::run(harness::fixture("stops"), input);
+      EXPECT_EQ(result.signal, signal);
+      EXPECT_EQ(result.out, "");
+    }
+  }
+}
+
 TEST(Stop, ProcessorFaults) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers take these signals over";
@@ -195,6 +239,55 @@ TEST(FailingOutput, EndsWith101) {
   EXPECT_EQ(harness::run(harness::fixture("tokens"), "", {.sink = Sink::full}).status, 0);
 }
 
+// A write past the file-size limit fails like a write to a full disk: the
+// program stops with 101, or ends with 101 when it was its last write-out.
+TEST(FailingOutput, PastTheFileSizeLimit) {
+  std::string many = "300", all;
+  for (int i = 0; i < 300; ++i) many += " 123456", all += "123456\r\n";
+  struct Limitcase {
+    const char* name;
+    std::string program, input;
+    long long limit;
+    std::string out;  // the bytes that reach the file
+    int status;
+  };
+  const std::vector<Limitcase> table = {
+      {"inside a write statement", harness::fixture("tokens"), many, 1000, all.substr(0, 1000), 101},
+      {"at a buffer's end exactly", harness::fixture("tokens"), many, 512, all.substr(0, 512), 101},
+      {"the normal end's write-out", harness::fixture("tokens"), "1 12345", 4, "1234", 101},
+      {"output that fits", harness::fixture("tokens"), "1 12345", 7, "12345\r\n", 0},
+      // The program's output fits and the message crosses the limit: the stop
+      // still ends with its own number.
+      {"the stop's message crosses it", harness::fixture("stops"), "5 1", 10, "7\r\nRuntime", 201},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    auto result = harness::run(c.program, c.input, {.file_size = c.limit});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// One system read per 256 bytes of input, one system write per 256 bytes of
+// output, and at the end of the input one system read per read operation.
+TEST(SystemCalls, OnePerBufferAndOnePerReadAtTheEnd) {
+  const auto calls = [](const std::string& input) {
+    // A failing call beyond every run's last: the calls are counted, none fails.
+    return harness::run(harness::fixture("tokens"), input, {.fail_call = 1000000}).io_calls;
+  };
+  std::string input = "100", out;
+  for (int i = 0; i < 100; ++i) input += " " + std::to_string(1000000 + i), out += std::to_string(1000000 + i) + "\r\n";
+  input += " ";  // the last token ends inside the last buffer
+  const int reads = static_cast<int>((input.size() + 255) / 256), writes = static_cast<int>((out.size() + 255) / 256);
+  EXPECT_EQ(calls(input), reads + writes);
+  // The count announces 1000 tokens, the input holds one: the read that finds
+  // the end of the input, then one read for each of the 999 reads after it,
+  // then 3000 bytes of output.
+  EXPECT_EQ(calls("1000 5"), 1 + 1 + 999 + 12);
+}
+
 TEST(FailingInput, StopsWithTheSystemErrorNumber) {
   struct Sourcecase {
     const char* name;
@@ -218,6 +311,30 @@ TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {
   std::string rest;
   EXPECT_EQ(terminal.finish(&rest), 0);
   EXPECT_EQ(rest, "0\r\n0\r\n");
+}
+
+// Ctrl-D typed at a terminal ends the input for one read only: the next
+// read asks the terminal again and gets what is typed next.
+TEST(Terminal, ReadingGoesOnAfterAnEndOfFileTypedAtIt) {
+  harness::Terminal lines(harness::fixture("lines"), harness::TerminalInput::typed);
+  lines.send("5 6\n");
+  EXPECT_EQ(lines.read(3, std::chrono::seconds(10)), "5\r\n");
+  lines.send("\x04");  // read_int finds the end: 0; read_ln then discards the next line typed
+  lines.send("8\n");
+  EXPECT_EQ(lines.read(3, std::chrono::seconds(10)), "0\r\n");
+  lines.send("9 x\n");
+  EXPECT_EQ(lines.read(3, std::chrono::seconds(10)), "9\r\n");
+  lines.send("-4\n");
+  std::string rest;
+  EXPECT_EQ(lines.finish(&rest), 0);
+  EXPECT_EQ(rest, "-4\r\n");
+
+  // gapwalk with N = 3, limit 10 and end 5 reads the positions 4, 0 (the
+  // Ctrl-D; the line typed after it is discarded) and 7.
+  harness::Terminal gapwalk(harness::program("gapwalk"), harness::TerminalInput::typed);
+  gapwalk.send("3 10 5\n4\n\x04" "1\n7\n");
+  EXPECT_EQ(gapwalk.finish(&rest), 0);
+  EXPECT_EQ(rest, "23\r\n");
 }
 
 }  // namespace

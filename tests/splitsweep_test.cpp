@@ -196,6 +196,29 @@ TEST(Splitsweep, MatchesADirectCountOnRandomIntervals) {
   }
 }
 
+// Intervals given in ascending order, with equal coordinates and a few out of
+// place: the sort's runs are mostly in order already, and meet at equal
+// values where the right run's element must go first.
+TEST(Splitsweep, MatchesADirectCountOnNearlySortedIntervals) {
+  std::mt19937 random(777);
+  for (int round = 0; round < 60; ++round) {
+    const int count = std::uniform_int_distribution<int>(1, round < 50 ? 80 : 1500)(random);
+    std::vector<std::pair<std::int64_t, std::int64_t>> given;
+    std::vector<Interval> intervals;
+    std::int64_t centre = -1000;
+    for (int i = 0; i < count; ++i) {
+      centre += std::uniform_int_distribution<std::int64_t>(0, 3)(random);  // steps of 0 make ties
+      const std::int64_t placed = random() % 16 == 0 ? centre - 40 : centre;  // now and then one out of place
+      const std::int64_t radius = std::uniform_int_distribution<std::int64_t>(-3, 3)(random);
+      given.emplace_back(placed, radius);
+      intervals.push_back({placed - std::abs(radius), placed + std::abs(radius)});
+    }
+    SCOPED_TRACE(round);
+    expect_run(input_of(given), std::to_string(brute_force(intervals)), 0);
+    if (HasFailure()) break;
+  }
+}
+
 // At the capacity, against a count over the sorted events of the same
 // intervals (ends before starts at equal coordinates).
 TEST(Splitsweep, CapacityOf100000Intervals) {

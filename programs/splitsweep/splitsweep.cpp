@@ -65,6 +65,11 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
   const std::int32_t Z1 = checked_add(Z, 1);
 
   const std::uint32_t left_count = at(D) - at(P), right_count = at(Z1) - at(S);
+  // Runs that are in order already, the left run's last element below the
+  // right run's first: the merge would place every element where it stands
+  // and copy it back unchanged. Sorted input (intervals side by side) makes
+  // nearly every merge one of these.
+  if (left_count != 0 && right_count != 0 && K[at(checked_sub(D, 1))] < K[at(S)]) return;
   if (right_count == 1 && left_count - 1 < 2) {
     // One element on the right and one or two on the left: the merges at
     // the bottom of the sort, two thirds of all calls, placed by lower and

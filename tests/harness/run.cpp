@@ -67,11 +67,15 @@ bool drain(int fd, std::string* into) {
   return n < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
-void open_raw_terminal(int* master, int* slave) {
+void open_raw_terminal(int* master, int* slave, bool typed_lines = false) {
   if (openpty(master, slave, nullptr, nullptr, nullptr) < 0) fail("openpty");
   termios mode{};
   tcgetattr(*slave, &mode);
   cfmakeraw(&mode);
+  if (typed_lines) {  // input line by line with Ctrl-D as the end of file; output still raw
+    mode.c_lflag |= ICANON;
+    mode.c_cc[VEOF] = 4;
+  }
   tcsetattr(*slave, TCSANOW, &mode);
   fcntl(*master, F_SETFD, FD_CLOEXEC);
 }
@@ -409,19 +413,24 @@ std::string parse_stop(std::string_view out, std::string* own, Stop* stop) {
   return "";
 }
 
-Terminal::Terminal(const std::string& path) {
+Terminal::Terminal(const std::string& path, TerminalInput input) {
   int slave = -1;
-  open_raw_terminal(&master_, &slave);
-  int p[2];
-  if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
-  input_ = p[1];
+  const bool typed = input == TerminalInput::typed;
+  open_raw_terminal(&master_, &slave, typed);
+  int p[2] = {-1, -1};
+  if (typed) {
+    input_ = fcntl(master_, F_DUPFD_CLOEXEC, 0);  // typing is writing to the terminal
+  } else {
+    if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
+    input_ = p[1];
+  }
   int err = open("/dev/null", O_WRONLY | O_CLOEXEC);
   std::vector<std::string> store;
   auto env = environment({}, &store);
   pid_ = fork();
   if (pid_ < 0) fail("fork");
-  if (pid_ == 0) exec_child(path, p[0], slave, err, env.data());
-  close(p[0]);
+  if (pid_ == 0) exec_child(path, typed ? slave : p[0], slave, err, env.data());
+  if (p[0] >= 0) close(p[0]);
   close(slave);
   close(err);
 }

@@ -77,11 +77,19 @@ struct Stop {
 // else a description of what is wrong; fills `own` and `stop`.
 std::string parse_stop(std::string_view out, std::string* own, Stop* stop);
 
+// Where a Terminal session's standard input comes from.
+enum class TerminalInput {
+  pipe,   // a pipe fed by send(), ended by close_input()
+  typed,  // the terminal itself, line by line (canonical mode, no echo): a
+          // read returns one typed line, and Ctrl-D ("\x04") at the start
+          // of a line makes one read return 0 bytes, after which typing goes on
+};
+
 // Interactive run on a pseudo-terminal: input is fed piece by piece and output
 // read as it arrives, to see when the program writes its output out.
 class Terminal {
  public:
-  explicit Terminal(const std::string& path);
+  explicit Terminal(const std::string& path, TerminalInput input = TerminalInput::pipe);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

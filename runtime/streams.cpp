@@ -1,0 +1,269 @@
+// The streams and the API: buffers, refill and write-out, the read and write
+// operations, and the process start and normal end.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "conrt.hpp"
+#include "number_text.hpp"
+#include "stop.hpp"
+#include "streams.hpp"
+
+namespace conrt {
+
+namespace detail {
+
+std::uint16_t pending = 0;
+
+Stream input{0, false, 0, 0, {}};
+Stream output{1, false, 0, 0, {}};
+Stream messages{1, false, 0, 0, {}};
+
+namespace {
+
+void wait_until_ready(int handle, short events) {
+  pollfd fd{handle, events, 0};
+  poll(&fd, 1, -1);
+}
+
+std::uint16_t read_error_number(int code) { return code > 0 && code < 256 ? static_cast<std::uint16_t>(code) : 100; }
+
+}  // namespace
+
+bool write_out(Stream& stream) {
+  const int held = stream.position;
+  stream.position = 0;
+  if (held == 0) return true;
+  for (;;) {
+    ssize_t put = ::write(stream.handle, stream.buffer, static_cast<std::size_t>(held));
+    if (put >= 0) return put == held;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      wait_until_ready(stream.handle, POLLOUT);
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool put(Stream& stream, const void* bytes, std::size_t count) {
+  const auto* from = static_cast<const std::uint8_t*>(bytes);
+  if (count <= static_cast<std::size_t>(buffer_size - stream.position)) {
+    // The usual case, a number or a few bytes that fit: a short copy loop
+    // beats a call of memcpy here.
+    std::uint8_t* to = stream.buffer + stream.position;
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    stream.position += static_cast<int>(count);
+    return true;
+  }
+  while (count > 0) {
+    if (stream.position == buffer_size && !write_out(stream)) {
+      if (&stream == &output) pending = 101;
+      return false;
+    }
+    const std::size_t room = static_cast<std::size_t>(buffer_size - stream.position);
+    const std::size_t part = count < room ? count : room;
+    std::memcpy(stream.buffer + stream.position, from, part);
+    stream.position += static_cast<int>(part);
+    from += part;
+    count -= part;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using namespace detail;
+
+// ---- Input ----
+
+// One system read into the emptied buffer, every time the buffer is used up:
+// an end of the input is asked about again at the next refill, so a terminal
+// can go on after an end of file typed at it.
+void refill() {
+  input.position = 0;
+  input.end = 0;
+  for (;;) {
+    ssize_t got = ::read(input.handle, input.buffer, buffer_size);
+    if (got >= 0) {
+      input.end = static_cast<int>(got);  // 0: the input is at its end
+      return;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      wait_until_ready(input.handle, POLLIN);
+    } else if (errno != EINTR) {
+      pending = read_error_number(errno);
+      return;
+    }
+  }
+}
+
+// True when a byte stands at the reading position (refilling if needed).
+bool available() {
+  if (input.position < input.end) return true;
+  refill();
+  return input.position < input.end;
+}
+
+std::uint8_t current() { return input.buffer[input.position]; }
+
+bool is_token_byte(std::uint8_t c) { return c > last_blank; }
+
+// A token that runs up to the end of the buffer: collected into an area of
+// its own across refills. `length` bytes of it are at `start`.
+[[gnu::noinline]] void read_split_token(std::int32_t& destination, const std::uint8_t* start, int length) {
+  std::uint8_t token[token_limit];
+  std::memcpy(token, start, static_cast<std::size_t>(length));
+  input.position = input.end;
+  while (length < token_limit && available() && is_token_byte(current())) token[length++] = input.buffer[input.position++];
+  if (pending != 0) return;
+  if (!parse_int(token, length, &destination)) pending = 106;
+}
+
+// ---- Output ----
+
+void write_out_output() {
+  if (!write_out(output)) pending = 101;
+}
+
+void put_blanks(Stream& stream, std::int64_t count) {
+  static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  while (count > 0) {
+    const std::int64_t part = count < 32 ? count : 32;
+    if (!put(stream, blanks, static_cast<std::size_t>(part))) return;
+    count -= part;
+  }
+}
+
+// The general path of a write: blanks for the width, then the text, writing
+// the buffer out as it fills. Kept out of line so the fast paths stay leaves.
+[[gnu::noinline]] void put_padded(std::int32_t width, const char* text, int length) {
+  if (width > length) put_blanks(output, static_cast<std::int64_t>(width) - length);
+  put(output, text, static_cast<std::size_t>(length));
+}
+
+// ---- Process start and normal end ----
+
+// The normal end writes standard output out; output lost there is reported
+// through the exit status, as a write statement's failure would be.
+void normal_end() {
+  if (!write_out(output)) _exit(101);
+}
+
+struct Startup {
+  Startup() {
+    output.console = messages.console = isatty(output.handle) == 1;
+    prepare_stop();
+    // A reader that has gone, or a file past its size limit, makes a failed
+    // write rather than the end of the process.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+    std::atexit(normal_end);
+  }
+};
+const Startup startup;
+
+}  // namespace
+
+void read_int(std::int32_t& destination) {
+  destination = 0;
+  if (pending != 0) return;
+  // Blanks are skipped with a pointer of its own, refilling whenever the
+  // buffer is used up.
+  const std::uint8_t* start = input.buffer + input.position;
+  const std::uint8_t* end = input.buffer + input.end;
+  for (;;) {
+    while (start < end && !is_token_byte(*start) && *start != end_marker) ++start;
+    input.position = static_cast<int>(start - input.buffer);
+    if (start < end) break;
+    if (!available()) return;  // the end of the input: an empty token
+    start = input.buffer;
+    end = input.buffer + input.end;
+  }
+  if (*start == end_marker) return;  // an empty token
+  // Nearly every token is a plain decimal one of at most ten digits that ends
+  // inside the buffer: converted as it is scanned, in one pass. A magnitude
+  // of ten digits fits 64 bits; more digits are refused below, so a wrap of
+  // the sum does not matter.
+  const bool negative = *start == '-';
+  const std::uint8_t* const digits = start + (negative || *start == '+');
+  const std::uint8_t* at = digits;
+  std::uint64_t magnitude = 0;
+  for (unsigned digit; at < end && (digit = static_cast<unsigned>(*at) - '0') <= 9; ++at) magnitude = magnitude * 10 + digit;
+  if (at < end && !is_token_byte(*at) && at != digits && at - digits <= 10) {
+    input.position = static_cast<int>(at - input.buffer);
+    if (magnitude > 2147483647u + static_cast<std::uint64_t>(negative)) {
+      pending = 106;
+      return;
+    }
+    const std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    destination = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return;
+  }
+  // Any other token: collected whole, then converted.
+  const int room = input.end - input.position;
+  const int most = room < token_limit ? room : token_limit;
+  int length = 1;
+  while (length < most && is_token_byte(start[length])) ++length;
+  if (length == room && length < token_limit) return read_split_token(destination, start, length);
+  input.position += length;
+  if (!parse_int(start, length, &destination)) pending = 106;
+}
+
+void read_ln() {
+  if (pending != 0 || !available() || current() == end_marker) return;
+  for (;;) {
+    const std::uint8_t c = input.buffer[input.position++];
+    if (c == '\n' || !available() || current() == end_marker) return;
+    if (c == '\r') {
+      if (current() == '\n') ++input.position;
+      return;
+    }
+  }
+}
+
+void write_int(std::int32_t value, std::int32_t width) {
+  if (pending != 0) return;
+  const int length = decimal_length(value);
+  if (width <= length && output.position + length <= buffer_size) {
+    // The usual case: the digits go straight into the buffer.
+    output.position += length;
+    format_decimal(value, reinterpret_cast<char*>(output.buffer + output.position));
+    return;
+  }
+  char area[decimal_limit];
+  char* const end = area + sizeof area;
+  put_padded(width, format_decimal(value, end), length);
+}
+
+void write_char(char byte, std::int32_t width) {
+  if (pending != 0) return;
+  if (width <= 1 && output.position < buffer_size) {
+    output.buffer[output.position++] = static_cast<std::uint8_t>(byte);
+    return;
+  }
+  put_padded(width, &byte, 1);
+}
+
+void write_str(std::string_view text, std::int32_t width) {
+  if (pending != 0) return;
+  if (text.size() > token_limit) text = text.substr(0, token_limit);
+  put_padded(width, text.data(), static_cast<int>(text.size()));
+}
+
+void write_end() {
+  if (pending == 0 && output.console) write_out_output();
+}
+
+void write_ln() {
+  if (pending != 0) return;
+  if (put(output, line_end, sizeof line_end) && output.console) write_out_output();
+}
+
+}  // namespace conrt
