@@ -1,10 +1,11 @@
 # Front door: `make` builds, `make run` runs every program on its example,
-# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan.
+# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan,
+# `make clang` runs it built by clang.
 PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench bench-literal install fuzz clean bundle
+.PHONY: all build run test sanitize clang bench bench-literal install package consumer fuzz clean bundle
 
 all: build
 
@@ -39,6 +40,10 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
+# `make clang` runs the suite built by clang (build-clang/).
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
+
 # `make bench` prints one table: each program at its capacity against the time
 # needed just to read the same input.
 bench: build
@@ -49,10 +54,25 @@ bench: build
 bench-literal: build
 	@bash bench/literal.sh $(BUILD)
 
-# `make install PREFIX=/usr/local` installs the eleven programs into PREFIX/bin.
+# `make install [PREFIX=/usr/local] [DESTDIR=<staging root>]` installs the
+# eleven programs into PREFIX/bin and conrt (header, static library, CMake
+# package, pkg-config module) under PREFIX, all below DESTDIR when it is given.
 PREFIX ?= /usr/local
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# `make package` makes a .tar.gz and a .deb of all that is installed, in
+# build/packages/.
+package: build
+	@cd $(BUILD) && cpack
+
+# `make consumer` installs into a temporary staging root and builds a program
+# of one's own (tests/consumer/) on the installed conrt, through its CMake
+# package and through pkg-config, with g++ and clang++, and checks its runs.
+consumer: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	  $(MAKE) --no-print-directory install DESTDIR="$$stage" PREFIX=/opt/consuite >/dev/null && \
+	  bash tests/consumer/check.sh "$$stage/opt/consuite"
 
 # `make fuzz` runs the fuzzer on every program for FUZZ_SECONDS each, under
 # ASan and UBSan (build-fuzz/); it prints executions and findings per program,
@@ -63,4 +83,4 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 clean:
-	rm -rf build build-debug build-sanitize build-fuzz
+	rm -rf build build-debug build-sanitize build-clang build-fuzz
