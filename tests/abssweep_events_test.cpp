@@ -22,11 +22,12 @@ struct Interval {
 };
 
 std::vector<std::uint64_t> keys(2 * abssweep::N), spare(2 * abssweep::N);
+std::vector<std::uint32_t> narrow(2 * abssweep::N), narrow_spare(2 * abssweep::N);
 
 long long fast(const std::vector<Interval>& intervals) {
   abssweep::Keys k{keys.data()};
   for (const auto& i : intervals) k.add(abssweep::start_key(i.start), abssweep::end_key(i.end));
-  return abssweep::best_overlap(k, spare.data());
+  return abssweep::best_overlap(k, spare.data(), narrow.data(), narrow_spare.data());
 }
 
 long long literal(const std::vector<Interval>& intervals) {

@@ -5,15 +5,18 @@
 // Each interval becomes two events: its start at start + MAX and its end at
 // end + MAX, both positive for valid input. They are sorted and swept as the
 // keys of events.hpp.
+//
+// Nothing is allocated: the events, the input buffer and the output all live
+// in static storage, so a program that starts has all the memory it needs.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 
 #include "events.hpp"
+#include "programs/reader/reader.hpp"
 
 using abssweep::MAX;
 using abssweep::N;
@@ -21,15 +24,11 @@ using abssweep::N;
 namespace {
 
 std::uint64_t key[2 * N], spare[2 * N];
+std::uint32_t narrow[2 * N], narrow_spare[2 * N];
 
-// Reads one value into x. A failed read leaves x unchanged (the stream itself
-// would store a limit for an out-of-range value) and fails every later read.
-bool read(long long& x) {
-  long long v;
-  if (!(std::cin >> v)) return false;
-  x = v;
-  return true;
-}
+// Signed 64-bit tokens as the standard stream reads them. A failed read
+// leaves its variable unchanged and fails every later read.
+reader::Input input;
 
 // Makes the radius non-negative and moves the centre by MAX, both in place,
 // then adds the interval's keys. Returns false when the interval has no
@@ -82,8 +81,11 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  // A failed system read is named as such wherever it stops the program.
+  auto unread = [](const char* what) { return fail(input.unreadable() ? "cannot read standard input" : what); };
+
   long long n;
-  if (!read(n)) return fail("cannot read the count");
+  if (!input.read(n)) return unread("cannot read the count");
   if (n > N) return fail("more than 100005 intervals");
   if (n < 0) n = 0;  // a negative count is an empty list
 
@@ -92,13 +94,13 @@ int main() {
   abssweep::Keys keys{key};
   long long centre = 0, radius = 0;  // the first pair always sets both
   for (long long i = 0; i < n; i++) {
-    if (!(read(centre) && read(radius)) && i == 0) return fail("cannot read the first interval");
+    if (!(input.read(centre) && input.read(radius)) && i == 0) return unread("cannot read the first interval");
     if (!encode(centre, radius, keys)) return fail("interval outside the coordinate range");
   }
 
-  if (!write_answer(abssweep::best_overlap(keys, spare))) return fail("cannot write standard output");
+  if (!write_answer(abssweep::best_overlap(keys, spare, narrow, narrow_spare))) return fail("cannot write standard output");
   // A failed system read was taken as the end of the input; the answer
   // written is that of the input read, but the run did not succeed.
-  if (std::cin.bad()) return fail("cannot read standard input");
+  if (input.unreadable()) return fail("cannot read standard input");
   return 0;
 }

@@ -12,6 +12,8 @@
 // at most 16 low bits are counted per key and swept from the counts; wider
 // ones are radix-sorted, least significant digit first, in as few digits of
 // at most 11 bits as their spread needs, a digit that all keys share skipped.
+// The keys are sorted relative to the smallest, in 32 bits when they fit:
+// half the memory to move.
 #pragma once
 
 #include <bit>
@@ -53,7 +55,8 @@ inline std::uint32_t counts[std::size_t{1} << count_bits];
 inline std::uint32_t digit_counts[most_digits][std::size_t{1} << digit_bits];
 
 // The largest running count, the keys taken in ascending order.
-inline long long sweep(const std::uint64_t* key, std::size_t size) {
+template <class Key>
+long long sweep(const Key* key, std::size_t size) {
   long long open = 0, best = 0;
   for (std::size_t i = 0; i < size; i++) {
     open += static_cast<long long>(key[i] & 1) * 2 - 1;
@@ -77,30 +80,40 @@ inline long long sweep_counted(const std::uint64_t* key, std::size_t size, std::
   return best;
 }
 
-// Sorts key[0..size) ascending by the digits of key - base, `digits` digits
-// of `width` bits, through `spare`; returns where the sorted keys are.
-inline std::uint64_t* radix_sort(std::uint64_t* key, std::uint64_t* spare, std::size_t size, std::uint64_t base,
-                                 int digits, int width) {
+// Takes key - base into `into` (which may be `key`) and counts the values
+// of each of `digits` digits of `width` bits.
+template <class Key>
+void relative_and_counted(const std::uint64_t* key, Key* into, std::size_t size, std::uint64_t base, int digits,
+                          int width) {
   const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
   const std::size_t values = std::size_t{1} << width;
   for (int d = 0; d < digits; d++)
     for (std::size_t v = 0; v < values; v++) digit_counts[d][v] = 0;
   for (std::size_t i = 0; i < size; i++) {
     const std::uint64_t k = key[i] - base;
+    into[i] = static_cast<Key>(k);
     for (int d = 0; d < digits; d++) digit_counts[d][(k >> (d * width)) & mask]++;
   }
+}
+
+// Sorts key[0..size) ascending by `digits` digits of `width` bits, counted
+// beforehand, through `spare`; returns where the sorted keys are.
+template <class Key>
+Key* radix_sort(Key* key, Key* spare, std::size_t size, int digits, int width) {
+  const Key mask = static_cast<Key>((std::uint64_t{1} << width) - 1);
+  const std::size_t values = std::size_t{1} << width;
   for (int d = 0; d < digits; d++) {
     std::uint32_t* place = digit_counts[d];
     const int shift = d * width;
-    if (place[((key[0] - base) >> shift) & mask] == size) continue;  // all keys share this digit
+    if (place[(key[0] >> shift) & mask] == size) continue;  // all keys share this digit
     std::uint32_t sum = 0;
     for (std::size_t v = 0; v < values; v++) {
       const std::uint32_t here = place[v];
       place[v] = sum;
       sum += here;
     }
-    for (std::size_t i = 0; i < size; i++) spare[place[((key[i] - base) >> shift) & mask]++] = key[i];
-    std::uint64_t* sorted = spare;
+    for (std::size_t i = 0; i < size; i++) spare[place[(key[i] >> shift) & mask]++] = key[i];
+    Key* sorted = spare;
     spare = key;
     key = sorted;
   }
@@ -110,15 +123,22 @@ inline std::uint64_t* radix_sort(std::uint64_t* key, std::uint64_t* spare, std::
 }  // namespace detail
 
 // The largest number of intervals open at one coordinate, from their keys.
-// The keys are reordered; `spare` has room for as many.
-inline long long best_overlap(const Keys& keys, std::uint64_t* spare) {
+// The keys are overwritten; `spare` has room for as many, and `narrow` and
+// `narrow_spare` for as many 32-bit keys, used when the keys' spread fits.
+inline long long best_overlap(const Keys& keys, std::uint64_t* spare, std::uint32_t* narrow,
+                              std::uint32_t* narrow_spare) {
   if (keys.size == 0) return 0;
   const std::uint64_t base = keys.low & ~std::uint64_t{1};
   const int bits = std::bit_width(keys.high - base);
   if (bits <= detail::count_bits) return detail::sweep_counted(keys.key, keys.size, base, bits < 1 ? 1 : bits);
   const int digits = (bits + detail::digit_bits - 1) / detail::digit_bits;
   const int width = (bits + digits - 1) / digits;
-  return detail::sweep(detail::radix_sort(keys.key, spare, keys.size, base, digits, width), keys.size);
+  if (bits <= 32) {
+    detail::relative_and_counted(keys.key, narrow, keys.size, base, digits, width);
+    return detail::sweep(detail::radix_sort(narrow, narrow_spare, keys.size, digits, width), keys.size);
+  }
+  detail::relative_and_counted(keys.key, keys.key, keys.size, base, digits, width);
+  return detail::sweep(detail::radix_sort(keys.key, spare, keys.size, digits, width), keys.size);
 }
 
 }  // namespace abssweep
