@@ -25,8 +25,13 @@ std::vector<std::uint64_t> keys(2 * abssweep::N), spare(2 * abssweep::N);
 std::vector<std::uint32_t> narrow(2 * abssweep::N), narrow_spare(2 * abssweep::N);
 
 long long fast(const std::vector<Interval>& intervals) {
-  abssweep::Keys k{keys.data()};
-  for (const auto& i : intervals) k.add(abssweep::start_key(i.start), abssweep::end_key(i.end));
+  abssweep::Keys k{keys.data(), 0, ~std::uint64_t{0}, 0};
+  for (const auto& i : intervals) {
+    keys[k.size++] = abssweep::start_key(i.start);
+    keys[k.size++] = abssweep::end_key(i.end);
+    k.low = std::min(k.low, abssweep::start_key(i.start));
+    k.high = std::max(k.high, abssweep::end_key(i.end));
+  }
   return abssweep::best_overlap(k, spare.data(), narrow.data(), narrow_spare.data());
 }
 

@@ -31,16 +31,13 @@ std::uint32_t narrow[2 * N], narrow_spare[2 * N];
 reader::Input input;
 
 // Makes the radius non-negative and moves the centre by MAX, both in place,
-// then adds the interval's keys. Returns false when the interval has no
-// encoding: a start at or below -MAX, or an end + MAX beyond 64 bits.
-bool encode(long long& centre, long long& radius, abssweep::Keys& keys) {
+// then gives the interval's start and end + MAX. Returns false when the
+// interval has no encoding: a start at or below -MAX, or an end + MAX beyond
+// 64 bits.
+bool encode(long long& centre, long long& radius, long long& start, long long& end) {
   if (radius < 0 && __builtin_sub_overflow(0LL, radius, &radius)) return false;
-  long long start, end;
-  if (__builtin_add_overflow(centre, MAX, &centre) || __builtin_sub_overflow(centre, radius, &start) || start <= 0 ||
-      __builtin_add_overflow(radius, centre, &end))
-    return false;
-  keys.add(abssweep::start_key(start), abssweep::end_key(end));
-  return true;
+  return !__builtin_add_overflow(centre, MAX, &centre) && !__builtin_sub_overflow(centre, radius, &start) &&
+         start > 0 && !__builtin_add_overflow(radius, centre, &end);
 }
 
 // Writes all of `text` to descriptor `fd`; false when a write fails.
@@ -91,14 +88,21 @@ int main() {
 
   // Once the input fails, centre and radius keep what the previous pair left
   // in them, so each further pair is the previous interval moved by MAX.
-  abssweep::Keys keys{key};
+  std::uint64_t low = ~std::uint64_t{0}, high = 0;
   long long centre = 0, radius = 0;  // the first pair always sets both
   for (long long i = 0; i < n; i++) {
     if (!(input.read(centre) && input.read(radius)) && i == 0) return unread("cannot read the first interval");
-    if (!encode(centre, radius, keys)) return fail("interval outside the coordinate range");
+    long long start, end;
+    if (!encode(centre, radius, start, end)) return fail("interval outside the coordinate range");
+    key[2 * i] = abssweep::start_key(start);
+    key[2 * i + 1] = abssweep::end_key(end);
+    if (key[2 * i] < low) low = key[2 * i];
+    if (key[2 * i + 1] > high) high = key[2 * i + 1];
   }
 
-  if (!write_answer(abssweep::best_overlap(keys, spare, narrow, narrow_spare))) return fail("cannot write standard output");
+  const abssweep::Keys keys{key, static_cast<std::size_t>(2 * n), low, high};
+  const long long best = abssweep::best_overlap(keys, spare, narrow, narrow_spare);
+  if (!write_answer(best)) return fail("cannot write standard output");
   // A failed system read was taken as the end of the input; the answer
   // written is that of the input read, but the run did not succeed.
   if (input.unreadable()) return fail("cannot read standard input");

@@ -30,18 +30,11 @@ constexpr long long MAX = 5000000000LL;  // added to every coordinate: valid sta
 inline std::uint64_t start_key(long long start) { return 2 * static_cast<std::uint64_t>(start) + 1; }
 inline std::uint64_t end_key(long long end) { return 2 * static_cast<std::uint64_t>(end); }
 
-// The keys as they are filled in, with their smallest and largest value.
+// The keys to sweep, with their smallest and largest value.
 struct Keys {
-  std::uint64_t* key;  // 2 keys per interval
-  std::size_t size = 0;
-  std::uint64_t low = ~std::uint64_t{0}, high = 0;
-
-  void add(std::uint64_t start, std::uint64_t end) {
-    key[size++] = start;
-    key[size++] = end;
-    if (start < low) low = start;
-    if (end > high) high = end;
-  }
+  std::uint64_t* key;
+  std::size_t size;
+  std::uint64_t low, high;
 };
 
 namespace detail {
@@ -80,44 +73,72 @@ inline long long sweep_counted(const std::uint64_t* key, std::size_t size, std::
   return best;
 }
 
-// Takes key - base into `into` (which may be `key`) and counts the values
-// of each of `digits` digits of `width` bits.
-template <class Key>
-void relative_and_counted(const std::uint64_t* key, Key* into, std::size_t size, std::uint64_t base, int digits,
-                          int width) {
+// Counts the values of each of `digits` digits of `width` bits in the keys
+// relative to `base`.
+template <int digits>
+void count_digits(const std::uint64_t* key, std::size_t size, std::uint64_t base, int width) {
   const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
   const std::size_t values = std::size_t{1} << width;
   for (int d = 0; d < digits; d++)
     for (std::size_t v = 0; v < values; v++) digit_counts[d][v] = 0;
   for (std::size_t i = 0; i < size; i++) {
     const std::uint64_t k = key[i] - base;
-    into[i] = static_cast<Key>(k);
     for (int d = 0; d < digits; d++) digit_counts[d][(k >> (d * width)) & mask]++;
   }
 }
 
-// Sorts key[0..size) ascending by `digits` digits of `width` bits, counted
-// beforehand, through `spare`; returns where the sorted keys are.
+// The same with the number of digits chosen at run time.
+inline void count_digits(const std::uint64_t* key, std::size_t size, std::uint64_t base, int digits, int width) {
+  switch (digits) {
+    case 2: return count_digits<2>(key, size, base, width);
+    case 3: return count_digits<3>(key, size, base, width);
+    case 4: return count_digits<4>(key, size, base, width);
+    case 5: return count_digits<5>(key, size, base, width);
+    default: return count_digits<6>(key, size, base, width);
+  }
+}
+
+// Moves each key - base to its digit's place.
+template <class From, class To>
+void scatter(const From* from, To* to, std::size_t size, std::uint64_t base, int shift, std::uint64_t mask,
+             std::uint32_t* place) {
+  for (std::size_t i = 0; i < size; i++) {
+    const std::uint64_t k = from[i] - base;
+    to[place[(k >> shift) & mask]++] = static_cast<To>(k);
+  }
+}
+
+// Sorts the keys ascending relative to `base` by `digits` digits of `width`
+// bits, counted beforehand. The first pass takes them from `raw` (which may
+// be `second`), later passes go back and forth between `first` and `second`.
+// Returns where the sorted keys are. The last digit is never skipped: it is
+// 0 in the smallest key and not in the largest.
 template <class Key>
-Key* radix_sort(Key* key, Key* spare, std::size_t size, int digits, int width) {
-  const Key mask = static_cast<Key>((std::uint64_t{1} << width) - 1);
+Key* radix_sort(const std::uint64_t* raw, std::uint64_t base, Key* first, Key* second, std::size_t size, int digits,
+                int width) {
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
   const std::size_t values = std::size_t{1} << width;
+  Key* from = nullptr;  // none yet: the raw keys
+  Key* to = first;
   for (int d = 0; d < digits; d++) {
     std::uint32_t* place = digit_counts[d];
     const int shift = d * width;
-    if (place[(key[0] >> shift) & mask] == size) continue;  // all keys share this digit
+    if (place[((raw[0] - base) >> shift) & mask] == size) continue;  // all keys share this digit
     std::uint32_t sum = 0;
     for (std::size_t v = 0; v < values; v++) {
       const std::uint32_t here = place[v];
       place[v] = sum;
       sum += here;
     }
-    for (std::size_t i = 0; i < size; i++) spare[place[(key[i] >> shift) & mask]++] = key[i];
-    Key* sorted = spare;
-    spare = key;
-    key = sorted;
+    if (from == nullptr) {
+      scatter(raw, to, size, base, shift, mask, place);
+    } else {
+      scatter(from, to, size, 0, shift, mask, place);
+    }
+    from = to;
+    to = to == first ? second : first;
   }
-  return key;
+  return from;
 }
 
 }  // namespace detail
@@ -133,12 +154,10 @@ inline long long best_overlap(const Keys& keys, std::uint64_t* spare, std::uint3
   if (bits <= detail::count_bits) return detail::sweep_counted(keys.key, keys.size, base, bits < 1 ? 1 : bits);
   const int digits = (bits + detail::digit_bits - 1) / detail::digit_bits;
   const int width = (bits + digits - 1) / digits;
-  if (bits <= 32) {
-    detail::relative_and_counted(keys.key, narrow, keys.size, base, digits, width);
-    return detail::sweep(detail::radix_sort(narrow, narrow_spare, keys.size, digits, width), keys.size);
-  }
-  detail::relative_and_counted(keys.key, keys.key, keys.size, base, digits, width);
-  return detail::sweep(detail::radix_sort(keys.key, spare, keys.size, digits, width), keys.size);
+  detail::count_digits(keys.key, keys.size, base, digits, width);
+  if (bits <= 32)
+    return detail::sweep(detail::radix_sort(keys.key, base, narrow, narrow_spare, keys.size, digits, width), keys.size);
+  return detail::sweep(detail::radix_sort(keys.key, base, spare, keys.key, keys.size, digits, width), keys.size);
 }
 
 }  // namespace abssweep
