@@ -185,8 +185,10 @@ TEST(Abssweep, InputThatCannotBeRead) {
       {"closed", {.source = harness::Source::closed}, "", ""},
       {"a directory", {.source = harness::Source::directory}, "", ""},
       {"fails before the count", {.fail_call = 1}, "2 0 5 1 5", ""},
-      {"fails after the last radius", {.fail_call = 2}, "2 0 5 1 5", "2\n"},
-      {"fails after the first pair", {.fail_call = 2}, "3 0 5 1 5", "2\n"},
+      // The radius 1 is cut off by the failure and not taken: the second
+      // interval keeps the radius 5 and meets the first.
+      {"fails right after the last radius", {.fail_call = 2}, "2 0 5 9 1", "2\n"},
+      {"fails where the input ends a pair short", {.fail_call = 2}, "3 0 5 1 5\n", "2\n"},
       {"fails inside the first pair", {.fail_call = 2}, "3 0", ""},
   };
   for (const Row& row : rows) {
