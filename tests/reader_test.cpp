@@ -1,0 +1,310 @@
+// The plain programs' reader against the stream's own formatted input.
+// Categories:
+//   - random token texts (signs, zeros, values at and past each width's
+//     limits, every white-space byte and bytes that are not, tokens longer
+//     than the buffer) handed out in random pieces, some cut by a failing
+//     system read: the same values, the same first failure, the same
+//     read-error flag, and no more pieces taken than the stream takes;
+//   - the buffer's edges: a token ending on the buffer's last byte, a sign
+//     alone at its end, reads after the end of the input;
+//   - a table of exact texts, one behaviour each.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ios>
+#include <istream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "programs/reader/reader.hpp"
+
+namespace {
+
+constexpr std::size_t never = static_cast<std::size_t>(-1);
+
+// Input handed out as its pieces, one per system read; the read of piece
+// `fails_at` fails, as a system read does.
+struct Script {
+  std::vector<std::string> pieces;
+  std::size_t fails_at = never;
+};
+
+// The reader's source for a Script. Counts the pieces taken.
+struct ScriptSource {
+  const Script* script = nullptr;
+  std::size_t taken = 0;
+  bool asked_after_end = false;
+  bool ended = false;
+
+  std::ptrdiff_t read(char* into, std::size_t size) {
+    if (taken >= script->pieces.size() || taken == script->fails_at) {
+      asked_after_end |= ended;
+      ended = true;
+      return taken == script->fails_at ? -1 : 0;
+    }
+    const std::string& piece = script->pieces[taken++];
+    EXPECT_LE(piece.size(), size);  // a piece is at most a buffer
+    piece.copy(into, size);
+    return static_cast<std::ptrdiff_t>(std::min(piece.size(), size));
+  }
+};
+
+// The stream's buffer for a Script: one piece per underflow; the failing
+// read throws, as the file buffer does on a failed system read.
+class ScriptBuffer : public std::streambuf {
+ public:
+  explicit ScriptBuffer(const Script& script) : script_(script) {}
+  std::size_t taken = 0;
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (taken == script_.fails_at) throw std::ios_base::failure("read failed");
+    if (taken >= script_.pieces.size()) return traits_type::eof();
+    piece_ = script_.pieces[taken++];
+    setg(piece_.data(), piece_.data(), piece_.data() + piece_.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  const Script& script_;
+  std::string piece_;
+};
+
+using Value = std::variant<std::int16_t, std::int32_t, std::int64_t>;
+
+// What one read gave: whether it succeeded, the value, and the pieces taken
+// by then.
+struct Outcome {
+  bool ok;
+  std::int64_t value;
+  std::size_t taken;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) { *out << (o.ok ? "ok " : "failed ") << o.value << " after " << o.taken; }
+
+// Reads `widths` (one per read, 0: 16, 1: 32, 2: 64 bits) from the script
+// with the stream; the last read is past the first failure, to show it stays.
+std::vector<Outcome> stream_reads(const Script& script, const std::vector<int>& widths, bool* bad) {
+  ScriptBuffer buffer(script);
+  std::istream in(&buffer);
+  std::vector<Outcome> outcomes;
+  for (const int width : widths) {
+    Outcome o{};
+    if (width == 0) {
+      std::int16_t v;
+      o.ok = static_cast<bool>(in >> v), o.value = v;
+    } else if (width == 1) {
+      std::int32_t v;
+      o.ok = static_cast<bool>(in >> v), o.value = v;
+    } else {
+      std::int64_t v;
+      o.ok = static_cast<bool>(in >> v), o.value = v;
+    }
+    if (!o.ok) o.value = 0;
+    o.taken = buffer.taken;
+    outcomes.push_back(o);
+  }
+  *bad = in.bad();
+  return outcomes;
+}
+
+template <std::size_t Size>
+std::vector<Outcome> reader_reads(const Script& script, const std::vector<int>& widths, bool* unreadable) {
+  auto in = std::make_unique<reader::Reader<ScriptSource, Size>>(ScriptSource{&script});
+  std::vector<Outcome> outcomes;
+  for (const int width : widths) {
+    Outcome o{};
+    const auto read = [&](auto sentinel) {
+      auto v = sentinel;
+      o.ok = in->read(v);
+      if (!o.ok) {
+        EXPECT_EQ(v, sentinel) << "a failed read changed its variable";
+      }
+      o.value = o.ok ? v : 0;
+    };
+    if (width == 0) {
+      read(std::int16_t{-12345});
+    } else if (width == 1) {
+      read(std::int32_t{-123456789});
+    } else {
+      read(std::int64_t{-1234567890123});
+    }
+    o.taken = in->source().taken;
+    outcomes.push_back(o);
+  }
+  EXPECT_FALSE(in->source().asked_after_end) << "read on after the input ended";
+  EXPECT_EQ(in->failed(), !outcomes.back().ok);
+  *unreadable = in->unreadable();
+  return outcomes;
+}
+
+// Cuts `text` into pieces of random sizes up to `most` bytes.
+std::vector<std::string> cut(const std::string& text, std::mt19937_64& random, std::size_t most) {
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t size = 1 + random() % std::min(most, random() % 4 == 0 ? std::size_t{3} : most);
+    size = std::min(size, text.size() - at);
+    pieces.push_back(text.substr(at, size));
+    at += size;
+  }
+  return pieces;
+}
+
+template <std::size_t Size>
+void expect_reads_as_the_stream(const Script& script, const std::vector<int>& widths) {
+  bool bad = false, unreadable = false;
+  const std::vector<Outcome> expected = stream_reads(script, widths, &bad);
+  const std::vector<Outcome> got = reader_reads<Size>(script, widths, &unreadable);
+  ASSERT_EQ(got, expected);
+  ASSERT_EQ(unreadable, bad);
+}
+
+const std::vector<std::string> tokens = {
+    "0", "7", "-3", "+12", "007", "-0", "+0", "+", "-", "+-1", "-+1", "--2", "0x1f", "1e5", "12abc", "1-2", "3+4",
+    "32767", "32768", "-32768", "-32769", "2147483647", "2147483648", "-2147483648", "-2147483649",
+    "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+    "18446744073709551615", "18446744073709551616", "-18446744073709551616", "99999999999999999999999",
+    "00000000000000000000042", "-0000000000000000000000009223372036854775808", "+00000000000000000000032767",
+    "1844674407370955161", "184467440737095516150", ".", "5.", "x", "1,000", "\x80", "\xff", "\xa0", "\x85"};
+
+// A random separator: white space of every kind, or a byte that is not.
+std::string separator(std::mt19937_64& random) {
+  switch (random() % 8) {
+    case 0: return "";
+    case 1: if (random() % 4 == 0) return std::string(1, static_cast<char>(random() % 256)); [[fallthrough]];
+    case 2: return std::string(1, "\t\n\v\f\r "[random() % 6]) + std::string(1, "\t\n\v\f\r "[random() % 6]);
+    default: return " ";
+  }
+}
+
+std::string random_text(std::mt19937_64& random, int count) {
+  std::string text = random() % 4 == 0 ? separator(random) : "";
+  for (int i = 0; i < count; ++i) {
+    switch (random() % 10) {
+      case 0: text += std::to_string(static_cast<std::int64_t>(random())); break;
+      case 1: text += std::to_string(static_cast<std::int32_t>(random())); break;
+      case 2: text += std::string(random() % 40, '0') + std::to_string(random() % 100000); break;
+      case 3: case 4: case 5: text += std::to_string(static_cast<std::int16_t>(random())); break;
+      default: text += tokens[random() % tokens.size()];
+    }
+    text += separator(random);
+  }
+  return text;
+}
+
+std::vector<int> random_widths(std::mt19937_64& random, std::size_t count) {
+  std::vector<int> widths(count);
+  const int fixed = static_cast<int>(random() % 4);  // 3: mixed
+  for (int& w : widths) w = fixed < 3 ? fixed : static_cast<int>(random() % 3);
+  return widths;
+}
+
+Script random_script(std::mt19937_64& random, const std::string& text, std::size_t most) {
+  Script script{cut(text, random, most)};
+  if (random() % 4 == 0) script.fails_at = random() % (script.pieces.size() + 1);
+  return script;
+}
+
+// Short texts in pieces no larger than a tiny buffer, so that every token
+// and sign crosses refills at every offset.
+TEST(Reader, ReadsAsTheStreamDoesAcrossTinyBuffers) {
+  std::mt19937_64 random(1);
+  int early = 0, late = 0, unreadable = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = random_text(random, static_cast<int>(random() % 10));
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const std::vector<int> widths = random_widths(random, 14);
+    switch (round % 4) {
+      case 0: expect_reads_as_the_stream<1>(random_script(random, text, 1), widths); break;
+      case 1: expect_reads_as_the_stream<2>(random_script(random, text, 2), widths); break;
+      case 2: expect_reads_as_the_stream<5>(random_script(random, text, 5), widths); break;
+      default: expect_reads_as_the_stream<64>(random_script(random, text, 64), widths); break;
+    }
+    if (::testing::Test::HasFatalFailure()) return;
+    bool bad = false;
+    const std::vector<Outcome> o = stream_reads(random_script(random, text, 3), widths, &bad);
+    early += !o[0].ok;
+    late += o[3].ok;
+    unreadable += bad;
+  }
+  // The texts reach failed reads early and late, and failed system reads.
+  EXPECT_GT(early, 2000);
+  EXPECT_GT(late, 1000);
+  EXPECT_GT(unreadable, 1000);
+}
+
+// Long texts through the program's own buffer size, with tokens longer than
+// the buffer and pieces up to a whole buffer.
+TEST(Reader, ReadsAsTheStreamDoesThroughTheFullBuffer) {
+  constexpr std::size_t size = std::size_t{1} << 16;
+  std::mt19937_64 random(2);
+  for (int round = 0; round < 24; ++round) {
+    std::string text;
+    while (text.size() < 300000) {
+      if (random() % 3000 == 0) text += (random() % 2 ? "-" : "") + std::string(70000 + random() % 3, '0') + "12";
+      else if (random() % 5000 == 0) text += std::string(size + random() % 3, '9');
+      else text += std::to_string(static_cast<std::int64_t>(random()) >> (random() % 64));
+      text += random() % 9 == 0 ? "\n" : " ";
+    }
+    if (round % 3 == 0) text += "x 5";
+    SCOPED_TRACE(round);
+    const std::size_t most[] = {1 << 6, 8192, size};
+    const std::vector<int> widths = random_widths(random, 40000);
+    expect_reads_as_the_stream<size>(random_script(random, text, most[round % 3]), widths);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Exact scripts at the buffer's edges and the reading rules, each against
+// the stream and with the outcome it must have.
+TEST(Reader, BufferEdgesAndRules) {
+  constexpr std::size_t size = 8;
+  struct Case {
+    const char* name;
+    Script script;
+    std::vector<Outcome> want;  // 64-bit reads
+  };
+  const std::vector<Case> cases = {
+      {"token ends on the buffer's last byte, more after", {{"1234 678", " 9"}}, {{true, 1234, 1}, {true, 678, 2}, {true, 9, 2}, {false, 0, 2}}},
+      {"the byte after it comes in the next piece", {{"12345678", "9 "}}, {{true, 123456789, 2}, {false, 0, 2}}},
+      {"sign alone at the buffer's end", {{"1      -", "5"}}, {{true, 1, 1}, {true, -5, 2}, {false, 0, 2}}},
+      {"sign alone at the end of the input", {{"3 -"}}, {{true, 3, 1}, {false, 0, 1}, {false, 0, 1}}},
+      {"token runs into the end: the next read fails", {{"42"}}, {{true, 42, 1}, {false, 0, 1}}},
+      {"white space then the end", {{"42 \n"}}, {{true, 42, 1}, {false, 0, 1}}},
+      {"empty input", {{}}, {{false, 0, 0}, {false, 0, 0}}},
+      {"a bad token stops all reads", {{"1 a 2"}}, {{true, 1, 1}, {false, 0, 1}, {false, 0, 1}}},
+      {"out of range stops all reads", {{"92233720", "36854775", "808 1"}}, {{false, 0, 3}, {false, 0, 3}}},
+      {"token cut by a failed read", {{"12", "34"}, 1}, {{false, 0, 1}, {false, 0, 1}}},
+      {"failed read after a whole token", {{"12 "}, 1}, {{true, 12, 1}, {false, 0, 1}}},
+      {"longest negative", {{"-9223372", "03685477", "5808"}}, {{true, INT64_MIN, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> widths(c.want.size(), 2);
+    bool bad = false, unreadable = false;
+    EXPECT_EQ(stream_reads(c.script, widths, &bad), c.want);
+    EXPECT_EQ(reader_reads<size>(c.script, widths, &unreadable), c.want);
+    EXPECT_EQ(unreadable, bad);
+  }
+}
+
+// Every byte value before a token and right after it: white space is exactly
+// what the C locale classes as such.
+TEST(Reader, WhiteSpaceIsTheCLocales) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    for (const std::string& text : {byte + "5 6", "5" + byte + "6", "-" + byte + "6"}) {
+      const Script script{{text}};
+      expect_reads_as_the_stream<4>(script, {2, 2, 2});
+      expect_reads_as_the_stream<1 << 16>(script, {1, 1, 1});
+    }
+  }
+}
+
+}  // namespace
