@@ -60,9 +60,17 @@ namespace detail {
 extern std::uint16_t pending;  // the pending I/O error, 0 when none
 // Stop with `number`, error place = the return address. Deliberately not
 // declared noreturn: the caller's code follows the call with a trap, so the
-// return address stays inside the caller and names the check's own line.
-[[gnu::cold, gnu::noinline]] void stop(std::uint16_t number);
-[[gnu::cold, gnu::noinline]] void stop_pending();
+// return address stays inside the caller and names the check's own line. The
+// compiler must not find out on its own that they never return either (it
+// can, where their bodies are in the same translation unit, as in a one-file
+// build): it would then drop the trap and merge alike checks into one call.
+#if defined(__clang__)
+#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noinline, clang::optnone]]
+#else
+#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noipa]]
+#endif
+CONRT_STOP_FUNCTION_ void stop(std::uint16_t number);
+CONRT_STOP_FUNCTION_ void stop_pending();
 constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t highest) {
   return value < lowest || value > highest;
 }
