@@ -1,0 +1,110 @@
+# The programs of the suite and what every script and test needs to know about
+# them, given once per program by suite_program() in programs/<name>/.
+#
+# suite_program(<name>
+#   [CHECKED]               runs on conrt (links it): every read and write is
+#                           checked, failures stop with a numbered error
+#   [COUNTED]               its input begins with a count of what follows
+#   [LIBS <target>...]      further libraries it links
+#   [DICT <dict>]           the fuzzer's dictionary, fuzz/dict/<dict>.dict
+#                           (default: checked, or plain for a plain program)
+#   [BULK <generator>]      the faults test's generator of an input of several
+#                           kilobytes (tests/faults_test.cpp; default: padded,
+#                           the example after 20000 blanks)
+#   [BENCH <shape>...]      input shapes of bench/gen_<name> that `make bench`
+#                           measures (none: not benchmarked)
+#   [FUZZ_BUDGET <seconds>] the longest any input of the fuzzer's size may
+#                           legitimately run in the fuzzing build; an input
+#                           still running after it is a hang (default 10))
+#
+# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>.
+# suite_write_manifest() writes <build>/programs.tsv, one line per program
+# (after a header line naming the columns), with the built files' paths.
+
+set(SUITE_MANIFEST ${CMAKE_BINARY_DIR}/programs.tsv)
+
+function(suite_program name)
+  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    message(FATAL_ERROR "suite_program(${name}): its source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp is missing")
+  endif()
+  if("conrt" IN_LIST ARG_LIBS)
+    message(FATAL_ERROR "suite_program(${name}): a program on conrt says CHECKED instead of LIBS conrt")
+  endif()
+  if(ARG_CHECKED)
+    set(checked 1)
+    list(APPEND ARG_LIBS conrt)
+  else()
+    set(checked 0)
+  endif()
+  if(ARG_COUNTED)
+    set(counted 1)
+  else()
+    set(counted 0)
+  endif()
+  if(NOT ARG_DICT)
+    if(ARG_CHECKED)
+      set(ARG_DICT checked)
+    else()
+      set(ARG_DICT plain)
+    endif()
+  endif()
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict)
+    message(FATAL_ERROR "suite_program(${name}): no fuzz dictionary fuzz/dict/${ARG_DICT}.dict")
+  endif()
+  if(NOT ARG_BULK)
+    set(ARG_BULK padded)
+  endif()
+  if(NOT ARG_FUZZ_BUDGET)
+    set(ARG_FUZZ_BUDGET 10)
+  endif()
+  if(NOT ARG_FUZZ_BUDGET MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "suite_program(${name}): FUZZ_BUDGET is whole seconds, not ${ARG_FUZZ_BUDGET}")
+  endif()
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/examples/${name}.in)
+    message(FATAL_ERROR "suite_program(${name}): no example examples/${name}.in")
+  endif()
+
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  string(REPLACE ";" "," shapes "${ARG_BENCH}")
+  set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name}
+    "${checked}\t${counted}\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}")
+endfunction()
+
+# The path of a built target for the manifest, or "-" when there is no such
+# target in this build.
+function(suite_target_path target result)
+  if(TARGET ${target})
+    set(${result} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+  else()
+    set(${result} "-" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Columns: name, the built program, checked (1/0), counted (1/0), the fuzz
+# dictionary, the bulk generator, the fuzz budget in seconds, the bench shapes
+# (comma separated, "-" for none), the example input, and the bench tools:
+# input generator, read-only baseline, rival ("-" where there is none). Called
+# once all targets exist.
+function(suite_write_manifest)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  set(text "name\tpath\tchecked\tcounted\tdictionary\tbulk\tfuzz_budget\tbench_shapes\texample\tbench_generator\tbench_reader\tbench_rival\n")
+  foreach(name IN LISTS programs)
+    get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
+    string(REGEX REPLACE "\t$" "\t-" facts "${facts}")
+    suite_target_path(bench_gen_${name} generator)
+    suite_target_path(bench_read_${name} reader)
+    suite_target_path(strong_${name} rival)
+    string(APPEND text "${name}\t$<TARGET_FILE:${name}>\t${facts}\t${CMAKE_SOURCE_DIR}/examples/${name}.in"
+      "\t${generator}\t${reader}\t${rival}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${SUITE_MANIFEST} CONTENT "${text}")
+endfunction()
