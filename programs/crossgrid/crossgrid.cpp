@@ -28,10 +28,13 @@ reader::Output<1 << 13> output;  // one line at a time: 500 cells of up to 10 di
 // the negated cross number, so they never take part in another cross.
 void place_crosses() {
   res = 0;
+  // Past the centre, the four other tests are taken together, without a
+  // branch each: on a grid of random cells each branch would be mispredicted
+  // often.
   for (int r = 1; r <= n; r++)
     for (int c = 1; c <= m; c++)
-      if (matrix[r][c] == 1 && matrix[r][c - 1] == 1 && matrix[r + 1][c] == 1 && matrix[r][c + 1] == 1 &&
-          matrix[r - 1][c] == 1) {
+      if (matrix[r][c] == 1 &&
+          ((matrix[r][c - 1] == 1) & (matrix[r + 1][c] == 1) & (matrix[r][c + 1] == 1) & (matrix[r - 1][c] == 1))) {
         res++;
         matrix[r][c] = matrix[r][c - 1] = matrix[r + 1][c] = matrix[r][c + 1] = matrix[r - 1][c] = -res;
       }
@@ -45,7 +48,14 @@ unsigned magnitude(int x) { return x < 0 ? 0u - static_cast<unsigned>(x) : stati
 bool write_row(int r) {
   char* const line = output.next();
   char* end = line;
-  for (int c = 1; c <= m; c++) end = std::to_chars(end, line + output.room(), magnitude(matrix[r][c])).ptr;
+  for (int c = 1; c <= m; c++) {
+    const unsigned x = magnitude(matrix[r][c]);
+    if (x < 10) {
+      *end++ = static_cast<char>('0' + x);  // most cells: 0, 1 or a small cross number
+    } else {
+      end = std::to_chars(end, line + output.room(), x).ptr;
+    }
+  }
   *end++ = '\n';
   output.advance(static_cast<std::size_t>(end - line));
   return output.flush();
