@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "merged_sweep.hpp"
 #include "order.hpp"
 #include "programs/reader/output.hpp"
 #include "programs/reader/reader.hpp"
@@ -83,10 +84,15 @@ int main() {
       niz2.push_back(static_cast<std::int64_t>(uy + ux));
       ++k;
     }
-    // The sweep, over the events in the exchange sort's order.
-    for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
-      res += j % 2 == 0 ? +1 : -1;
-      if (res >= maxi) maxi = res;
+    // The sweep, over the events in the exchange sort's order; where that
+    // order cannot change the answer, over the starts and ends merged.
+    maxi = niz2.visit([](auto position) { return swapsweep::merged_sweep(position); });
+    if (maxi < 0) {
+      maxi = 0;
+      for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
+        res += j % 2 == 0 ? +1 : -1;
+        if (res >= maxi) maxi = res;
+      }
     }
   } catch (const std::bad_alloc&) {
     return fail("out of memory");
