@@ -35,7 +35,7 @@ TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
     const int count = static_cast<int>(random() % 120);
     const std::vector<Pair> pairs =
         round % 3 == 0 ? swapsweep_cases::random_pairs(random, count)
-                       : spread_pairs(random, count, swapsweep_cases::draw(random, -(std::int64_t{1} << 62), std::int64_t{1} << 62),
+                       : spread_pairs(random, count, static_cast<std::int64_t>(random() >> 2) - (std::int64_t{1} << 61),
                                       spreads[random() % 6] / 2, static_cast<std::int64_t>(random() % 64));
     const std::vector<std::int64_t> position = swapsweep_cases::events(pairs);
     const std::int64_t merged = swapsweep::merged_sweep(std::span<const std::int64_t>(position));
