@@ -375,11 +375,13 @@ harness::Result run_within(const Program& p, long long limit, const std::string&
 }
 
 // A run that got past the loader: one that fails there ends with status 127
-// and the loader's message, or is killed silently before the program's first
+// and the loader's message (for a dynamically linked build, as the one-file
+// bundles are, that message can be just "out of memory"; the programs never
+// end with 127 themselves), or is killed silently before the program's first
 // instruction. An abort is the program's own.
 bool started(const harness::Result& r) {
   const bool killed_silently = r.signal != 0 && r.signal != SIGABRT && r.err.empty();
-  const bool loader_message = r.status == 127 && r.err.find("out of memory") == std::string::npos;
+  const bool loader_message = r.status == 127;
   return !(r.out.empty() && (killed_silently || loader_message));
 }
 
