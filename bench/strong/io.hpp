@@ -15,7 +15,8 @@
 
 namespace strong {
 
-// All of standard input, with a NUL after it so that the parser stops there.
+// All of standard input, with a byte after it that is neither white space nor
+// part of a number, so that the parser stops there without a bounds test.
 class Input {
  public:
   Input() {
@@ -33,7 +34,7 @@ class Input {
       if (got <= 0) break;
       size += static_cast<std::size_t>(got);
     }
-    buffer[size] = '\0';
+    buffer[size] = '!';
     buffer_ = buffer;
     at_ = buffer;
     end_ = buffer + size;
@@ -45,7 +46,7 @@ class Input {
   // The next integer token: white space, an optional sign, decimal digits.
   // Past the end of the input it yields 0. Accumulated modulo 2^64.
   std::int64_t next() {
-    while (at_ < end_ && static_cast<unsigned char>(*at_) <= ' ') ++at_;
+    while (static_cast<unsigned char>(*at_) <= ' ') ++at_;
     bool negative = false;
     if (*at_ == '-' || *at_ == '+') negative = *at_++ == '-';
     std::uint64_t value = 0;
