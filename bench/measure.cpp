@@ -3,7 +3,8 @@
 // for each, one line in the order given, the median wall time in seconds and
 // the peak resident memory in KiB. With several programs the runs alternate
 // (first, second, ..., first, second, ...), so that the machine's drift over
-// seconds falls on all of them alike.
+// seconds falls on all of them alike. One untimed run of each comes first,
+// so that the first timed run finds the programs and the input in memory.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
   const int programs = argc - 3;
   std::vector<std::vector<double>> times(programs);
   std::vector<long> peak_kib(programs, 0);
+  for (int p = 0; p < programs; ++p) {
+    long ignored = 0;
+    run_once(argv[2], argv[3 + p], &ignored);
+  }
   for (int i = 0; i < runs; ++i)
     for (int p = 0; p < programs; ++p) times[p].push_back(run_once(argv[2], argv[3 + p], &peak_kib[p]));
   for (int p = 0; p < programs; ++p) {
