@@ -155,8 +155,9 @@ class Output {
 };
 
 // Sorts unsigned keys ascending: least significant digit first, 11 bits a
-// digit, with only as many digits as the keys' spread needs. The keys are
-// taken relative to the smallest.
+// digit, with only as many digits as the keys' spread needs (the keys are
+// taken relative to the smallest). One pass counts every digit at once; each
+// digit then costs one scattering pass.
 inline void radix_sort(std::vector<std::uint64_t>& key) {
   const std::size_t n = key.size();
   if (n < 2) return;
@@ -165,19 +166,24 @@ inline void radix_sort(std::vector<std::uint64_t>& key) {
     low = k < low ? k : low;
     high = k > high ? k : high;
   }
-  constexpr int bits = 11;
+  constexpr int bits = 11, most = (64 + bits - 1) / bits;
   constexpr std::uint64_t mask = (1u << bits) - 1;
+  int digits = 0;
+  while (digits < most && ((high - low) >> (digits * bits)) != 0) ++digits;
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(digits) * (mask + 1));
+  for (const std::uint64_t k : key)
+    for (int d = 0; d < digits; ++d) ++start[d * (mask + 1) + (((k - low) >> (d * bits)) & mask)];
   std::vector<std::uint64_t> spare(n);
-  for (int shift = 0; shift < 64 && ((high - low) >> shift) != 0; shift += bits) {
-    std::uint32_t start[mask + 1] = {};
-    for (const std::uint64_t k : key) ++start[((k - low) >> shift) & mask];
+  for (int d = 0; d < digits; ++d) {
+    std::uint32_t* const first = start.data() + d * (mask + 1);
     std::uint32_t sum = 0;
-    for (std::uint32_t& s : start) {
-      const std::uint32_t count = s;
-      s = sum;
+    for (std::uint64_t b = 0; b <= mask; ++b) {
+      const std::uint32_t count = first[b];
+      first[b] = sum;
       sum += count;
     }
-    for (const std::uint64_t k : key) spare[start[((k - low) >> shift) & mask]++] = k;
+    const int shift = d * bits;
+    for (const std::uint64_t k : key) spare[first[((k - low) >> shift) & mask]++] = k;
     key.swap(spare);
   }
 }

@@ -23,21 +23,25 @@ std::int64_t sweep(const std::vector<Position>& position) {
 }  // namespace
 
 int main() {
-  strong::Input in;
-  const std::int64_t n = in.next();
-  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
   // Record 2i is pair i's start at centre - |radius| + 1, record 2i+1 its end
-  // at centre + |radius|, both modulo 2^64.
-  std::vector<std::int64_t> position(2 * count);
+  // at centre + |radius|, both modulo 2^64. The input is let go once read.
+  std::vector<std::int64_t> position;
   bool narrow = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto x = static_cast<std::uint64_t>(in.next());
-    const std::int64_t radius = in.next();
-    const std::uint64_t y = radius < 0 ? 0 - static_cast<std::uint64_t>(radius) : static_cast<std::uint64_t>(radius);
-    const auto s = static_cast<std::int64_t>(x - y + 1), e = static_cast<std::int64_t>(x + y);
-    position[2 * i] = s;
-    position[2 * i + 1] = e;
-    narrow = narrow && s == static_cast<std::int32_t>(s) && e == static_cast<std::int32_t>(e);
+  {
+    strong::Input in;
+    const std::int64_t n = in.next();
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    position.resize(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto x = static_cast<std::uint64_t>(in.next());
+      const std::int64_t radius = in.next();
+      const std::uint64_t y =
+          radius < 0 ? 0 - static_cast<std::uint64_t>(radius) : static_cast<std::uint64_t>(radius);
+      const auto s = static_cast<std::int64_t>(x - y + 1), e = static_cast<std::int64_t>(x + y);
+      position[2 * i] = s;
+      position[2 * i + 1] = e;
+      narrow = narrow && s == static_cast<std::int32_t>(s) && e == static_cast<std::int32_t>(e);
+    }
   }
   std::int64_t best;
   if (narrow) {
