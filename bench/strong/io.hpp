@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,26 +17,27 @@
 
 namespace strong {
 
-// All of standard input, with a byte after it that is neither white space nor
-// part of a number, so that the parser stops there without a bounds test.
+// All of standard input, followed by bytes that are neither white space nor
+// part of a number, so that the parser stops there without a bounds test and
+// may look eight bytes ahead.
 class Input {
  public:
   Input() {
-    // A regular file is read into a buffer of its size plus one; a pipe into
-    // one that doubles as it fills. Neither is zeroed first.
+    // A regular file is read into a buffer of its size plus the stop bytes; a
+    // pipe into one that doubles as it fills. Neither is zeroed first.
     struct stat file;
     std::size_t capacity = std::size_t{1} << 20;
-    if (::fstat(0, &file) == 0 && S_ISREG(file.st_mode)) capacity = static_cast<std::size_t>(file.st_size) + 2;
+    if (::fstat(0, &file) == 0 && S_ISREG(file.st_mode)) capacity = static_cast<std::size_t>(file.st_size) + stop + 1;
     char* buffer = static_cast<char*>(std::malloc(capacity));
     std::size_t size = 0;
     for (;;) {
-      if (capacity - size < 2) buffer = static_cast<char*>(std::realloc(buffer, capacity *= 2));
+      if (capacity - size <= stop) buffer = static_cast<char*>(std::realloc(buffer, capacity *= 2));
       if (buffer == nullptr) std::_Exit(1);
-      const ssize_t got = ::read(0, buffer + size, capacity - size - 1);
+      const ssize_t got = ::read(0, buffer + size, capacity - size - stop);
       if (got <= 0) break;
       size += static_cast<std::size_t>(got);
     }
-    buffer[size] = '!';
+    std::memset(buffer + size, '!', stop);
     buffer_ = buffer;
     at_ = buffer;
     end_ = buffer + size;
@@ -43,13 +46,16 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // The next integer token: white space, an optional sign, decimal digits.
-  // Past the end of the input it yields 0. Accumulated modulo 2^64.
+  // The next integer token: white space, an optional sign, decimal digits,
+  // eight at a time while eight follow. Past the end of the input it yields
+  // 0. Accumulated modulo 2^64.
   std::int64_t next() {
     while (static_cast<unsigned char>(*at_) <= ' ') ++at_;
     bool negative = false;
     if (*at_ == '-' || *at_ == '+') negative = *at_++ == '-';
     std::uint64_t value = 0;
+    for (std::uint64_t chunk; std::memcpy(&chunk, at_, 8), eight_digits(chunk); at_ += 8)
+      value = value * 100000000 + value_of_eight(chunk);
     for (unsigned digit; (digit = static_cast<unsigned char>(*at_) - '0') < 10; ++at_) value = value * 10 + digit;
     return static_cast<std::int64_t>(negative ? 0 - value : value);
   }
@@ -61,6 +67,23 @@ class Input {
   }
 
  private:
+  static constexpr std::size_t stop = 8;  // bytes after the input
+
+  // Whether the eight bytes, first in the lowest, are all decimal digits.
+  static bool eight_digits(std::uint64_t chunk) {
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0, six = 0x0606060606060606;
+    return ((chunk & high) | (((chunk + six) & high) >> 4)) == 0x3333333333333333;
+  }
+
+  // The value of eight decimal digits, the first in the lowest byte: pairs,
+  // then quads, then all eight combined by multiplication.
+  static std::uint64_t value_of_eight(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030;
+    chunk = chunk * 10 + (chunk >> 8);
+    constexpr std::uint64_t mask = 0x000000FF000000FF, mul1 = 100 + (1000000ULL << 32), mul2 = 1 + (10000ULL << 32);
+    return ((chunk & mask) * mul1 + ((chunk >> 16) & mask) * mul2) >> 32;
+  }
+
   char* buffer_;
   const char* at_;
   const char* end_;
@@ -154,10 +177,12 @@ class Output {
   char* at_;
 };
 
-// Sorts unsigned keys ascending: least significant digit first, 11 bits a
-// digit, with only as many digits as the keys' spread needs (the keys are
-// taken relative to the smallest). One pass counts every digit at once; each
-// digit then costs one scattering pass.
+// Sorts unsigned keys ascending. Keys are taken relative to the smallest.
+// When their spread needs at most three 11-bit digits, least significant
+// digit first: one pass counts every digit, each digit one scattering pass.
+// Wider keys are first spread by their top 11 bits, one scattering pass,
+// and each of the 2048 buckets, small enough for the cache, is then sorted
+// with std::sort.
 inline void radix_sort(std::vector<std::uint64_t>& key) {
   const std::size_t n = key.size();
   if (n < 2) return;
@@ -170,10 +195,21 @@ inline void radix_sort(std::vector<std::uint64_t>& key) {
   constexpr std::uint64_t mask = (1u << bits) - 1;
   int digits = 0;
   while (digits < most && ((high - low) >> (digits * bits)) != 0) ++digits;
+  std::vector<std::uint64_t> spare(n);
+  if (digits > 3) {
+    const int shift = std::bit_width(high - low) - bits;
+    std::vector<std::uint32_t> start(mask + 2);
+    for (const std::uint64_t k : key) ++start[((k - low) >> shift) + 1];
+    for (std::uint64_t b = 0; b <= mask; ++b) start[b + 1] += start[b];
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (const std::uint64_t k : key) spare[next[(k - low) >> shift]++] = k;
+    for (std::uint64_t b = 0; b <= mask; ++b) std::sort(spare.begin() + start[b], spare.begin() + start[b + 1]);
+    key.swap(spare);
+    return;
+  }
   std::vector<std::uint32_t> start(static_cast<std::size_t>(digits) * (mask + 1));
   for (const std::uint64_t k : key)
     for (int d = 0; d < digits; ++d) ++start[d * (mask + 1) + (((k - low) >> (d * bits)) & mask)];
-  std::vector<std::uint64_t> spare(n);
   for (int d = 0; d < digits; ++d) {
     std::uint32_t* const first = start.data() + d * (mask + 1);
     std::uint32_t sum = 0;
