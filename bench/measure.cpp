@@ -3,8 +3,9 @@
 // for each, one line in the order given, the median wall time in seconds and
 // the peak resident memory in KiB. With several programs the runs alternate
 // (first, second, ..., first, second, ...), so that the machine's drift over
-// seconds falls on all of them alike. One untimed run of each comes first,
-// so that the first timed run finds the programs and the input in memory.
+// seconds falls on all of them alike. For more than one run, one untimed run
+// of each comes first, so that the first timed run finds the programs and
+// the input in memory; a single run (a long one) is taken as it comes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   const int programs = argc - 3;
   std::vector<std::vector<double>> times(programs);
   std::vector<long> peak_kib(programs, 0);
-  for (int p = 0; p < programs; ++p) {
+  for (int p = 0; p < programs && runs > 1; ++p) {
     long ignored = 0;
     run_once(argv[2], argv[3 + p], &ignored);
   }
