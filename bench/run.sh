@@ -23,8 +23,14 @@ printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' \
   program shape "time (s)" "peak KiB" "read (s)" "/read" "floor (s)" "/floor" "rival (s)" "/floor" "rival KiB"
 for cases in bench/*.cases; do
   program=$(basename "$cases" .cases)
+  if [[ ! -x "$build/bin/$program" ]]; then
+    echo "bench: $build/bin/$program is not built, skipped" >&2
+    continue
+  fi
   rival="$build/bench/strong_$program"
   [[ -x "$rival" ]] || rival=
+  reader="$build/bench/read_$program"
+  [[ -x "$reader" ]] || reader=
   while read -r shape _; do
     [[ -z "$shape" || "$shape" == \#* ]] && continue
     input="$work/$program-$shape.txt"
@@ -37,18 +43,23 @@ for cases in bench/*.cases; do
         failed=1
       fi
     fi
-    mapfile -t lines < <("$build/bench/measure" "$runs" "$input" "$build/bin/$program" \
-      "$build/bench/read_$program" "$build/bench/floor" ${rival:+"$rival"})
-    read -r time peak <<<"${lines[0]}"
-    read -r read_time _ <<<"${lines[1]}"
-    read -r floor _ <<<"${lines[2]}"
-    rival_time=- rival_ratio=- rival_peak=-
+    # The floor first, then the program, and the read baseline and the rival
+    # where there are such.
+    mapfile -t lines < <("$build/bench/measure" "$runs" "$input" "$build/bench/floor" "$build/bin/$program" \
+      ${reader:+"$reader"} ${rival:+"$rival"})
+    read -r floor _ <<<"${lines[0]}"
+    read -r time peak <<<"${lines[1]}"
+    next=2 read_time=- read_ratio=- rival_time=- rival_ratio=- rival_peak=-
+    if [[ -n "$reader" ]]; then
+      read -r read_time _ <<<"${lines[next++]}"
+      read_ratio=$(ratio "$time" "$read_time")
+    fi
     if [[ -n "$rival" ]]; then
-      read -r rival_time rival_peak <<<"${lines[3]}"
+      read -r rival_time rival_peak <<<"${lines[next]}"
       rival_ratio=$(ratio "$rival_time" "$floor")
     fi
     printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' "$program" "$shape" "$time" "$peak" \
-      "$read_time" "$(ratio "$time" "$read_time")" "$floor" "$(ratio "$time" "$floor")" \
+      "$read_time" "$read_ratio" "$floor" "$(ratio "$time" "$floor")" \
       "$rival_time" "$rival_ratio" "$rival_peak"
   done <"$cases"
 done
