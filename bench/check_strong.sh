@@ -23,7 +23,7 @@ same() {
 }
 
 for program in abssweep crossbatch crossgrid splitsweep swapsweep; do
-  same "$program" "examples/$program.txt" example
+  same "$program" "examples/$program.in" example
   while read -r shape _; do
     [[ -z "$shape" || "$shape" == \#* ]] && continue
     "$build/bench/gen_$program" "$shape" "$seed" >"$work/input.txt"
