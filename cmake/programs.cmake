@@ -13,6 +13,9 @@
 #                           the example after 20000 blanks)
 #   [BENCH <shape>...]      input shapes of bench/gen_<name> that `make bench`
 #                           measures (none: not benchmarked)
+#   [SCALE <shape> <unit> <size>...]
+#                           `make bench-scale`: inputs of that shape at each
+#                           size, counted in pairs or cells (bench/scale.sh)
 #   [FUZZ_BUDGET <seconds>] the longest any input of the fuzzer's size may
 #                           legitimately run in the fuzzing build; an input
 #                           still running after it is a hang (default 10))
@@ -24,7 +27,7 @@
 set(SUITE_MANIFEST ${CMAKE_BINARY_DIR}/programs.tsv)
 
 function(suite_program name)
-  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH" ${ARGN})
+  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -64,6 +67,17 @@ function(suite_program name)
   if(NOT ARG_FUZZ_BUDGET MATCHES "^[0-9]+$")
     message(FATAL_ERROR "suite_program(${name}): FUZZ_BUDGET is whole seconds, not ${ARG_FUZZ_BUDGET}")
   endif()
+  if(ARG_SCALE)
+    list(POP_FRONT ARG_SCALE scale_shape scale_unit)
+    if(NOT ARG_SCALE OR NOT scale_unit MATCHES "^(pairs|cells)$")
+      message(FATAL_ERROR "suite_program(${name}): SCALE is a shape, pairs or cells, and the sizes")
+    endif()
+    string(REPLACE ";" "," scale_sizes "${ARG_SCALE}")
+  else()
+    set(scale_shape -)
+    set(scale_unit -)
+    set(scale_sizes -)
+  endif()
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/examples/${name}.in)
     message(FATAL_ERROR "suite_program(${name}): no example examples/${name}.in")
   endif()
@@ -74,9 +88,16 @@ function(suite_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
-  string(REPLACE ";" "," shapes "${ARG_BENCH}")
+  set(shapes -)
+  if(ARG_BENCH)
+    string(REPLACE ";" "," shapes "${ARG_BENCH}")
+  endif()
+  set(libraries -)
+  if(ARG_LIBS)
+    string(REPLACE ";" "," libraries "${ARG_LIBS}")
+  endif()
   set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name}
-    "${checked}\t${counted}\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}")
+    "${checked}\t${counted}\t${libraries}\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
 endfunction()
 
 # The path of a built target for the manifest, or "-" when there is no such
@@ -89,17 +110,18 @@ function(suite_target_path target result)
   endif()
 endfunction()
 
-# Columns: name, the built program, checked (1/0), counted (1/0), the fuzz
-# dictionary, the bulk generator, the fuzz budget in seconds, the bench shapes
-# (comma separated, "-" for none), the example input, and the bench tools:
-# input generator, read-only baseline, rival ("-" where there is none). Called
-# once all targets exist.
+# Columns: name, the built program, checked (1/0), counted (1/0), the
+# libraries it links (comma separated), the fuzz dictionary, the bulk
+# generator, the fuzz budget in seconds, the bench shapes (comma separated),
+# the bench-scale shape, unit and sizes (comma separated), the example input,
+# and the bench tools: input generator, read-only baseline, rival. "-" stands
+# for none. Called once all targets exist.
 function(suite_write_manifest)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
-  set(text "name\tpath\tchecked\tcounted\tdictionary\tbulk\tfuzz_budget\tbench_shapes\texample\tbench_generator\tbench_reader\tbench_rival\n")
+  string(CONCAT text "name\tpath\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
+    "\tscale_sizes\texample\tbench_generator\tbench_reader\tbench_rival\n")
   foreach(name IN LISTS programs)
     get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
-    string(REGEX REPLACE "\t$" "\t-" facts "${facts}")
     suite_target_path(bench_gen_${name} generator)
     suite_target_path(bench_read_${name} reader)
     suite_target_path(strong_${name} rival)

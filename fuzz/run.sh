@@ -83,18 +83,7 @@ report_ubsan=halt_on_error=1:abort_on_error=1:print_stacktrace=1:symbolize=1
 
 manifest=$build/programs.tsv
 
-programs_in_manifest() {
-  awk -F'\t' 'NR > 1 { print $1 }' "$manifest"
-}
-
-# fact <program> <column>: the program's value in that column of the manifest;
-# fails when the manifest does not list the program.
-fact() {
-  awk -F'\t' -v name="$1" -v column="$2" '
-    NR == 1 { for (i = 1; i <= NF; i++) if ($i == column) c = i; next }
-    $1 == name && c { print $c; found = 1 }
-    END { exit !found }' "$manifest"
-}
+. "$root/tools/manifest.sh"
 
 # ---- Seeds from the test suite ----
 
@@ -271,7 +260,7 @@ fi
 if (($# > 0)); then
   programs=("$@")
 else
-  mapfile -t programs < <(programs_in_manifest)
+  mapfile -t programs < <(manifest_programs)
 fi
 collect_seeds
 

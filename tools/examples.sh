@@ -7,6 +7,7 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 manifest=$build/programs.tsv
+. "$root/tools/manifest.sh"
 if [ ! -f "$manifest" ]; then
   echo "examples: no $manifest; configure the build first" >&2
   exit 2
@@ -31,6 +32,5 @@ while IFS=$'\t' read -r prog binary input; do
     failed=1
   fi
   rm -f "$out"
-done < <(awk -F'\t' 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
-                   { print $c["name"] "\t" $c["path"] "\t" $c["example"] }' "$manifest")
+done < <(manifest_rows name path example)
 exit $failed
