@@ -8,6 +8,7 @@
 // writes to standard error, and ends with the error's number; no failure ends
 // with status 0; what reached standard output is a prefix of the full output.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -232,6 +233,13 @@ TEST(Faults, TheBuildListsEveryProgram) {
     SCOPED_TRACE(program.name);
     EXPECT_EQ(generators.count(program.bulk), 1u) << "unknown bulk input generator " << program.bulk;
     EXPECT_FALSE(example(program.name).empty());
+  }
+  // The tests run the very files this build made.
+  for (const auto& facts : harness::suite_programs()) {
+    if (!harness::bundled()) {
+      EXPECT_EQ(harness::program(facts.name), facts.path);
+    }
+    EXPECT_EQ(access(facts.path.c_str(), X_OK), 0) << facts.path;
   }
 }
 
