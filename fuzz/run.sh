@@ -21,9 +21,9 @@
 #    (its manifest's fuzz_budget: the longest any input may legitimately take,
 #    e.g. crossgrid printing -1 for two thousand million test cases announced
 #    by a short input): one that ends is slow, not hung; one that still runs
-#    after its budget is a real hang. A budget longer than FUZZ_HANG_SECONDS
-#    is only waited for that long, and an input still running then is a long
-#    run, within its budget.
+#    after its budget is a real hang. With FUZZ_HANG_SECONDS below a budget,
+#    a re-run waits only that long, and an input still running then is
+#    reported as a long run, within its budget.
 #
 # Prints one line per program (executions, crashes, hangs, long runs) and where
 # the inputs are; exits 1 when a crash or a real hang was found, 2 when nothing
@@ -33,8 +33,8 @@
 #   FUZZ_SECONDS       fuzzing time per program (30)
 #   FUZZ_JOBS          programs fuzzed at the same time (4)
 #   FUZZ_TIMEOUT_MS    time limit of one execution while fuzzing (1000)
-#   FUZZ_HANG_SECONDS  longest wait for each re-run of a timed-out input (10);
-#                      a program's own budget, when shorter, is the limit
+#   FUZZ_HANG_SECONDS  longest wait for each re-run of an input (default: the
+#                      program's own budget, 10 s unless it says otherwise)
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
 #                      are listed as not checked
 #   FUZZ_SEED_TESTS=0  keep the seeds of the previous run instead of running
@@ -50,7 +50,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-4}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
-hang_seconds=${FUZZ_HANG_SECONDS:-10}
+hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 build=$root/build-fuzz
@@ -148,10 +148,17 @@ report_head() {
 
 # check_hang <program> <binary> <input>: prints the verdict on an input that
 # hit the fuzzer's time limit: "crash ...", "slow ...", "long ..." or "hang ...".
+# rerun_limit <program>: how long a re-run of one of its inputs may take.
+rerun_limit() {
+  local budget
+  budget=$(fact "$1" fuzz_budget)
+  echo $((hang_cap > 0 && hang_cap < budget ? hang_cap : budget))
+}
+
 check_hang() {
   local program=$1 binary=$2 input=$3 budget limit
   budget=$(fact "$program" fuzz_budget)
-  limit=$((budget < hang_seconds ? budget : hang_seconds))
+  limit=$(rerun_limit "$program")
   run_input "$binary" "$input" "$limit" "$input.txt"
   case $ran in
     crash) echo "crash after ${ran_seconds}s" ;;
@@ -217,7 +224,7 @@ fuzz_one() {
   local input verdict
   for input in "$afl"/crashes/id:*; do
     [[ -f $input && $input != *.txt ]] || continue
-    run_input "$binary" "$input" "$hang_seconds" "$input.txt"
+    run_input "$binary" "$input" "$(rerun_limit "$program")" "$input.txt"
     ((crashes++))
     if [[ $ran == crash ]]; then
       details+=("    crash: $input" "$(report_head "$input.txt")")
