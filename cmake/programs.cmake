@@ -18,7 +18,7 @@
 #                           size, counted in pairs or cells (bench/scale.sh)
 #   [FUZZ_BUDGET <seconds>] the longest any input of the fuzzer's size may
 #                           legitimately run in the fuzzing build; an input
-#                           still running after it is a hang (default 10))
+#                           still running after it is a hang (default 10)
 #
 # The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>.
 # suite_write_manifest() writes <build>/programs.tsv, one line per program
@@ -97,7 +97,7 @@ function(suite_program name)
     string(REPLACE ";" "," libraries "${ARG_LIBS}")
   endif()
   set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name}
-    "${checked}\t${counted}\t${libraries}\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
+    "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${counted}\t${libraries}\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
 endfunction()
 
 # The path of a built target for the manifest, or "-" when there is no such
@@ -110,15 +110,15 @@ function(suite_target_path target result)
   endif()
 endfunction()
 
-# Columns: name, the built program, checked (1/0), counted (1/0), the
-# libraries it links (comma separated), the fuzz dictionary, the bulk
-# generator, the fuzz budget in seconds, the bench shapes (comma separated),
-# the bench-scale shape, unit and sizes (comma separated), the example input,
-# and the bench tools: input generator, read-only baseline, rival. "-" stands
-# for none. Called once all targets exist.
+# Columns: name, the built program, its main source, checked (1/0), counted
+# (1/0), the libraries it links (comma separated), the fuzz dictionary, the
+# bulk generator, the fuzz budget in seconds, the bench shapes (comma
+# separated), the bench-scale shape, unit and sizes (comma separated), the
+# example input, and the bench tools: input generator, read-only baseline,
+# rival. "-" stands for none. Called once all targets exist.
 function(suite_write_manifest)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
-  string(CONCAT text "name\tpath\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
+  string(CONCAT text "name\tpath\tsource\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
     "\tscale_sizes\texample\tbench_generator\tbench_reader\tbench_rival\n")
   foreach(name IN LISTS programs)
     get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
