@@ -95,7 +95,7 @@ collect_seeds() {
   rm -rf "$seeds"
   echo "== seeds: running the test suite (release build)"
   if ! { cmake --preset release && cmake --build --preset release -j 8 -- -k 0; } >"$out/seed-build.log" 2>&1; then
-    echo "   some targets did not build (fuzz/out/seed-build.log); their tests give no seeds"
+    echo "   the release build failed (fuzz/out/seed-build.log); no test runs on a partial build, so no seeds"
   fi
   if ! SUITE_SEED_DIR=$seeds ctest --preset release --timeout 300 >"$out/seed-tests.log" 2>&1; then
     echo "   some tests failed (fuzz/out/seed-tests.log); their inputs are seeds all the same"
