@@ -8,6 +8,7 @@
 // writes to standard error, and ends with the error's number; no failure ends
 // with status 0; what reached standard output is a prefix of the full output.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <fstream>
