@@ -7,6 +7,8 @@
 // Rules checked everywhere: nothing crashes or hangs; a checked program never
 // writes to standard error, and ends with the error's number; no failure ends
 // with status 0; what reached standard output is a prefix of the full output.
+// The programs, whether each is checked, and the generator of its larger input
+// come from the build's manifest (suite_program() in programs/<name>/).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
