@@ -34,17 +34,20 @@ void compare(const oracles::Script& script, const std::vector<int>& widths, cons
   bool bad = false;
   const std::vector<oracles::Outcome> expected = oracles::stream_reads(script, widths, &bad);
   const oracles::ReaderReads got = oracles::reader_reads<Size>(script, widths);
-  const std::string where = "text " + fuzz::quoted(text) + ", buffer " + std::to_string(Size) + ", " +
-                            std::to_string(script.pieces.size()) + " pieces, failing read " +
-                            (script.fails_at == oracles::never ? "none" : std::to_string(script.fails_at));
+  // Built only for the report: the run is at an end then.
+  const auto where = [&] {
+    return "text " + fuzz::quoted(text) + ", buffer " + std::to_string(Size) + ", " +
+           std::to_string(script.pieces.size()) + " pieces, failing read " +
+           (script.fails_at == oracles::never ? "none" : std::to_string(script.fails_at));
+  };
   if (got.outcomes != expected)
     fuzz::differ("the reader and the stream read otherwise",
-                 where + "\n  reader " + show(got.outcomes) + "\n  stream " + show(expected));
-  if (got.unreadable != bad) fuzz::differ("the reader's unreadable flag is not the stream's bad bit", where);
-  if (got.changed_on_failure) fuzz::differ("a failed read changed its variable", where);
-  if (got.asked_after_end) fuzz::differ("the reader read on after the input ended", where);
-  if (got.failed_flag_wrong) fuzz::differ("failed() disagrees with the last read", where);
-  if (got.piece_too_large) fuzz::differ("a piece larger than the buffer (the target's own fault)", where);
+                 where() + "\n  reader " + show(got.outcomes) + "\n  stream " + show(expected));
+  if (got.unreadable != bad) fuzz::differ("the reader's unreadable flag is not the stream's bad bit", where());
+  if (got.changed_on_failure) fuzz::differ("a failed read changed its variable", where());
+  if (got.asked_after_end) fuzz::differ("the reader read on after the input ended", where());
+  if (got.failed_flag_wrong) fuzz::differ("failed() disagrees with the last read", where());
+  if (got.piece_too_large) fuzz::differ("a piece larger than the buffer (the target's own fault)", where());
 }
 
 template <std::size_t... Sizes>

@@ -1,16 +1,16 @@
 // swapsweep's exchange order against the literal exchange sort, on up to 160
 // records (the literal sort is quadratic). Input: a configuration byte
-// (bits 0-2 how positions are written), a byte for the spread of the
-// spread-out form, then the positions.
+// (bits 0-2 how positions are written, bit 7 to hold them in 32 bits), a
+// byte for the spread of the spread-out form, then the positions.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "fuzz/targets/fuzz_input.hpp"
 #include "order/exchange_order.hpp"
 #include "order/exchange_sort.hpp"
-#include "order/positions.hpp"
 
 namespace {
 
@@ -52,19 +52,26 @@ std::string show(const std::vector<std::int64_t>& position, const std::vector<st
   return s;
 }
 
+// The order on the positions as 64-bit values, or, when the control byte's
+// top bit asks and every position fits, as 32-bit ones: the program holds
+// them so then. One of the two per run, to keep the runs short.
+std::vector<std::uint32_t> fast_order(const std::vector<std::int64_t>& position, bool narrow) {
+  std::vector<std::int32_t> narrowed;
+  for (const auto p : position)
+    if (narrow && p == static_cast<std::int32_t>(p)) narrowed.push_back(static_cast<std::int32_t>(p));
+  if (narrow && narrowed.size() == position.size())
+    return swapsweep::exchange_order(std::span<const std::int32_t>(narrowed));
+  return swapsweep::exchange_order(std::span<const std::int64_t>(position));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
-  const std::uint8_t form = input.byte() % 7, spread = input.byte();
-  const std::vector<std::int64_t> position = positions(form, spread, input.rest());
+  const std::uint8_t config = input.byte(), spread = input.byte();
+  const std::vector<std::int64_t> position = positions(config % 8 % 7, spread, input.rest());
   const std::vector<std::uint32_t> want = swapsweep::literal_exchange_order(position);
-  const std::vector<std::uint32_t> got = swapsweep::exchange_order(position);
+  const std::vector<std::uint32_t> got = fast_order(position, config & 128u);
   if (got != want) fuzz::differ("the exchange order differs from the exchange sort", show(position, got, want));
-  // As the program holds them: 32 bits each while every position fits.
-  swapsweep::Positions held;
-  for (const auto p : position) held.push_back(p);
-  if (swapsweep::exchange_order(held) != want)
-    fuzz::differ("the exchange order on held positions differs", show(position, swapsweep::exchange_order(held), want));
   return 0;
 }
