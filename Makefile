@@ -1,10 +1,11 @@
 # Front door: `make` builds, `make run` runs every program on its example,
-# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan.
+# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan,
+# `make clang` runs it built by clang.
 PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize bench bench-literal install fuzz clean bundle
+.PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle
 
 all: build
 
@@ -39,20 +40,50 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
+# `make clang` runs the suite built by clang (build-clang/).
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
+
 # `make bench` prints one table: each program at its capacity against the time
-# needed just to read the same input.
+# needed just to read the same input, the read(2) floor, and for the heavy
+# programs a strong hand-written rival.
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# `make bench-scale` measures the heavy programs, their rivals and the floor
+# from 10^3 up to capacity and plots time and memory into bench/plots/*.svg
+# (needs gnuplot; about two minutes).
+bench-scale: build
+	@bash bench/scale.sh $(BUILD)
+
+# `make bench-check` checks that every rival prints its program's bytes.
+bench-check: build
+	@bash bench/check_strong.sh $(BUILD)
 
 # `make bench-literal` measures swapsweep against its literal exchange sort
 # (about half a minute per shape).
 bench-literal: build
 	@bash bench/literal.sh $(BUILD)
 
-# `make install PREFIX=/usr/local` installs the eleven programs into PREFIX/bin.
+# `make install [PREFIX=/usr/local] [DESTDIR=<staging root>]` installs the
+# eleven programs into PREFIX/bin and conrt (header, static library, CMake
+# package, pkg-config module) under PREFIX, all below DESTDIR when it is given.
 PREFIX ?= /usr/local
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# `make package` makes a .tar.gz and a .deb of all that is installed, in
+# build/packages/.
+package: build
+	@cd $(BUILD) && cpack
+
+# `make consumer` installs into a temporary staging root and builds a program
+# of one's own (tests/consumer/) on the installed conrt, through its CMake
+# package and through pkg-config, with g++ and clang++, and checks its runs.
+consumer: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	  $(MAKE) --no-print-directory install DESTDIR="$$stage" PREFIX=/opt/consuite >/dev/null && \
+	  bash tests/consumer/check.sh "$$stage/opt/consuite"
 
 # `make fuzz` runs the in-process targets (fuzz/inprocess.sh: each fast path
 # against its reference under libFuzzer) and then the fuzzer on every program
@@ -67,4 +98,4 @@ fuzz:
 	exit $$((inprocess > programs ? inprocess : programs))
 
 clean:
-	rm -rf build build-debug build-sanitize build-fuzz build-fuzz-inprocess
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess

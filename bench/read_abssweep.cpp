@@ -1,26 +1,21 @@
 // Reads an abssweep input exactly as abssweep does, and nothing else.
-#include <iostream>
+#include "programs/reader/reader.hpp"
+
+#include <cstdio>
 
 const long long N = 100005;
 
-bool read(long long& x) {
-  long long v;
-  if (!(std::cin >> v)) return false;
-  x = v;
-  return true;
-}
+reader::Input input;
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
   long long n;
-  if (!read(n) || n > N) return 1;
+  if (!input.read(n) || n > N) return 1;
   unsigned long long checksum = 0;
   long long centre = 0, radius = 0;
   for (long long i = 0; i < n; i++) {
-    if (!(read(centre) && read(radius)) && i == 0) return 1;
+    if (!(input.read(centre) && input.read(radius)) && i == 0) return 1;
     checksum = checksum * 31 + static_cast<unsigned long long>(centre) * 7 + static_cast<unsigned long long>(radius);
   }
-  std::cout << checksum << '\n';
+  std::printf("%llu\n", checksum);
   return 0;
 }

@@ -97,7 +97,7 @@ if (($# > 0)); then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 echo "== in-process fuzzing build: $build ($cxx)"
 if ! { [[ -f $build/CMakeCache.txt ]] || CXX=$cxx cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSUITE_TESTS=OFF -DSUITE_LIBFUZZER=ON; } >"$out/build.log" 2>&1 ||
+  -DBUILD_TESTING=OFF -DSUITE_LIBFUZZER=ON; } >"$out/build.log" 2>&1 ||
   ! cmake --build "$build" --target fuzz-targets >>"$out/build.log" 2>&1; then
   echo "   the targets do not build: fuzz/out/inprocess/build.log" >&2
   exit 2

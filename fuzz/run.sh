@@ -125,7 +125,7 @@ configure_fuzz_build() {
   fi
   rm -rf "$build"
   CXX=afl-clang-fast++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSUITE_TESTS=OFF -DSUITE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-DCONRT_LEAVE_FAULTS >"$out/fuzz-configure.log" 2>&1
+    -DBUILD_TESTING=OFF -DSUITE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-DCONRT_LEAVE_FAULTS >"$out/fuzz-configure.log" 2>&1
 }
 
 # ---- Running one input outside the fuzzer ----

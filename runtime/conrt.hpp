@@ -60,9 +60,17 @@ namespace detail {
 extern std::uint16_t pending;  // the pending I/O error, 0 when none
 // Stop with `number`, error place = the return address. Deliberately not
 // declared noreturn: the caller's code follows the call with a trap, so the
-// return address stays inside the caller and names the check's own line.
-[[gnu::cold, gnu::noinline]] void stop(std::uint16_t number);
-[[gnu::cold, gnu::noinline]] void stop_pending();
+// return address stays inside the caller and names the check's own line. The
+// compiler must not find out on its own that they never return either (it
+// can, where their bodies are in the same translation unit, as in a one-file
+// build): it would then drop the trap and merge alike checks into one call.
+#if defined(__clang__)
+#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noinline, clang::optnone]]
+#else
+#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noipa]]
+#endif
+CONRT_STOP_FUNCTION_ void stop(std::uint16_t number);
+CONRT_STOP_FUNCTION_ void stop_pending();
 constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t highest) {
   return value < lowest || value > highest;
 }
@@ -74,8 +82,16 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 // Like assert, the checks are macros: the test is inline and the cold call of
 // the stop sits in the caller's code at the caller's line, so the error place
 // the message names (and addr2line resolves) is the failing check itself.
+//
+// Two checks' stop calls would be the same code, which both compilers like to
+// fold into one shared call (and one place, with no line of its own). An empty
+// asm statement that carries a number of its own after each call makes every
+// check's tail different code, so each check keeps its own call, under any
+// compiler and any options. It emits nothing: the return address of the call
+// is the trap, at the check's line.
 
-#define CONRT_STOP_(call) (call, __builtin_trap())
+#define CONRT_STOP_(call) (call, CONRT_OWN_PLACE_(__COUNTER__), __builtin_trap())
+#define CONRT_OWN_PLACE_(number) __extension__({ asm volatile("" ::"i"(number)); })
 
 // Reports a pending I/O error (and clears it) through the run-time error stop.
 #define io_check() \
@@ -101,9 +117,12 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 
 // Marks a procedure of a checked program: it stays a routine of its own (never
 // inlined, cloned or split), so a stop inside it shows its frame in the
-// back-trace.
+// back-trace, and each call of it stays its own call (clang would otherwise
+// fold two calls with the same arguments into one), so each back-trace line
+// names the call it returns to. Its own last calls stay calls, not jumps, so
+// their frames show too. (GCC keeps calls apart under the target's options.)
 #if defined(__clang__)
-#define CONRT_PROCEDURE [[gnu::noinline]]
+#define CONRT_PROCEDURE [[gnu::noinline, clang::nomerge, clang::disable_tail_calls]]
 #else
 #define CONRT_PROCEDURE [[gnu::noipa]]
 #endif

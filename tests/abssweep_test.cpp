@@ -3,9 +3,12 @@
 // shifted copies of the last interval that follow them; the limits of the
 // event encoding and the counts the program refuses; output that cannot be
 // written; random inputs against two references: a brute force over
-// coordinates and a sweep over (coordinate, end-before-start) pairs.
+// coordinates and a sweep over (coordinate, end-before-start) pairs; random
+// texts (cut short, with tokens that fail, with any white space) against the
+// literal sort and grouped sweep reading the same text through a stream.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <algorithm>
 #include <random>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "tests/abssweep_literal.hpp"
 
 namespace {
 
@@ -25,6 +29,10 @@ struct Pair {
 harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
   harness::Options options;
   options.sink = sink;
+  return harness::run(harness::program("abssweep"), input, options);
+}
+
+harness::Result run(const std::string& input, const harness::Options& options) {
   return harness::run(harness::program("abssweep"), input, options);
 }
 
@@ -136,6 +144,63 @@ TEST(Abssweep, OutputThatCannotBeWritten) {
   }
 }
 
+// Past the file-size limit a write fails (the signal that would end the
+// program is ignored): what fitted stays, and the run fails. The limit holds
+// for standard error as well, so only the start of the message shows.
+TEST(Abssweep, OutputPastTheFileSizeLimit) {
+  const std::string message = "abssweep: cannot write standard output\n";
+  struct Row {
+    std::string input;
+    long long limit;
+    std::string out;
+    int status;
+  };
+  const std::vector<Row> rows = {
+      {"1 0 1", 1, "1", 1},
+      {"1 0 1", 2, "1\n", 0},
+      {"100005" + harness::repeat(" 7 3", 100005), 6, "100005", 1},
+      {"100005" + harness::repeat(" 7 3", 100005), 7, "100005\n", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input.substr(0, 20) + " under " + std::to_string(row.limit));
+    const auto r = run(row.input, harness::Options{.file_size = row.limit});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.status == 0 ? "" : message.substr(0, static_cast<std::size_t>(row.limit)));
+  }
+}
+
+// Standard input that cannot be read at all, or fails part-way: the answer
+// for what was read (when an interval was), then the cause, and status 1.
+TEST(Abssweep, InputThatCannotBeRead) {
+  const std::string cause = "abssweep: cannot read standard input\n";
+  struct Row {
+    const char* name;
+    harness::Options options;
+    const char* input;
+    std::string out;
+  };
+  const std::vector<Row> rows = {
+      {"closed", {.source = harness::Source::closed}, "", ""},
+      {"a directory", {.source = harness::Source::directory}, "", ""},
+      {"fails before the count", {.fail_call = 1}, "2 0 5 1 5", ""},
+      // The radius 1 is cut off by the failure and not taken: the second
+      // interval keeps the radius 5 and meets the first.
+      {"fails right after the last radius", {.fail_call = 2}, "2 0 5 9 1", "2\n"},
+      {"fails where the input ends a pair short", {.fail_call = 2}, "3 0 5 1 5\n", "2\n"},
+      {"fails inside the first pair", {.fail_call = 2}, "3 0", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto r = run(row.input, row.options);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, cause);
+  }
+}
+
 // Coordinates in clusters (around 0, beyond 32 bits, near both ends of the
 // encoding) with small radii, so that touching, equal and zero-length
 // intervals are common.
@@ -166,6 +231,59 @@ TEST(Abssweep, RandomAgainstReferences) {
   }
 }
 
+// A text of the pairs with random white space between the tokens; the count
+// is sometimes larger than the pairs given, and a token sometimes fails.
+// `cut` tells whether the reads fail before the last pair.
+std::string random_text(std::mt19937_64& random, const std::vector<Pair>& pairs, bool& cut) {
+  const char* blanks[] = {" ", "\n", "\t", "\r\n", "  \v", "\f"};
+  auto blank = [&] { return std::string(blanks[random() % 6]); };
+  std::vector<std::string> tokens;
+  for (const auto& p : pairs) {
+    tokens.push_back(std::to_string(p.centre));
+    tokens.push_back(std::to_string(p.radius));
+  }
+  long long n = static_cast<long long>(pairs.size());
+  cut = random() % 3 == 0;
+  if (cut) n += 1 + static_cast<long long>(random() % 5);  // the input ends early
+  if (!tokens.empty() && random() % 4 == 0) {
+    cut = true;
+    const char* bad[] = {"x", "-", "+-1", "9223372036854775808", "-9223372036854775809", "1e5"};
+    tokens[random() % tokens.size()] = bad[random() % 6];
+  }
+  std::string text = std::to_string(n);
+  for (const auto& t : tokens) text += blank() + t;
+  if (random() % 2) text += blank();
+  return text;
+}
+
+TEST(Abssweep, RandomTextsAgainstLiteral) {
+  std::mt19937_64 random(4141);
+  int answered = 0, refused = 0, shortened = 0;
+  for (int round = 0; round < 300; round++) {
+    bool cut;
+    const std::string input = random_text(random, random_pairs(random, random() % 40), cut);
+    SCOPED_TRACE(input);
+    const auto expected = abssweep_literal::run(input);
+    const auto r = run(input);
+    EXPECT_EQ(r.signal, 0);
+    if (expected) {
+      EXPECT_EQ(r.out, *expected);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      answered++;
+      shortened += cut;
+    } else {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err, "");
+      refused++;
+    }
+  }
+  EXPECT_GT(answered, 200);
+  EXPECT_GT(refused, 5);
+  EXPECT_GT(shortened, 50);
+}
+
 TEST(Abssweep, FullCapacity) {
   std::mt19937_64 random(100005);
   std::vector<Pair> pairs;
@@ -174,6 +292,54 @@ TEST(Abssweep, FullCapacity) {
   auto r = run(input_of(pairs));
   EXPECT_EQ(r.out, std::to_string(reference_sweep(pairs)) + "\n");
   EXPECT_EQ(r.status, 0);
+}
+
+// Under an address-space limit the program either does not start at all (the
+// loader cannot map it) or ends as it should: with its answer, or with its
+// message for memory that ran out. Both limits are found by bisection: the
+// lowest at which the program starts and the lowest at which it answers.
+// The kernel kills a program it cannot map; the dynamic loader ends with 127.
+bool loader_failed(const harness::Result& r) {
+  return r.out.empty() && ((r.signal != 0 && r.signal != SIGABRT && r.err.empty()) ||
+                           (r.status == 127 && r.err.rfind("abssweep:", 0) == std::string::npos));
+}
+
+TEST(Abssweep, AnyAddressSpaceLimit) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+#endif
+  std::mt19937_64 random(7);
+  const auto pairs = random_pairs(random, 3000);
+  const std::string input = input_of(pairs), answer = std::to_string(brute_force(pairs)) + "\n";
+  auto under = [&](long long limit) { return run(input, harness::Options{.address_space = limit}); };
+  auto answered = [&](const harness::Result& r) { return r.out == answer && r.status == 0 && r.err.empty(); };
+  auto lowest = [&](auto holds) {
+    long long low = 1 << 16, high = 1LL << 30;  // holds(high), and not holds(low)
+    while (high - low > 4096) {
+      const long long middle = low + (high - low) / 2;
+      (holds(under(middle)) ? high : low) = middle;
+    }
+    return high;
+  };
+  const long long starts = lowest([&](const harness::Result& r) { return !loader_failed(r); });
+  const long long need = lowest(answered);
+  ASSERT_LE(starts, need);
+  std::vector<long long> limits = {starts - 4096, starts, need - 4096, need};
+  for (int step = 1; step < 8; step++) limits.push_back(starts + (need - starts) * step / 8);
+  for (long long limit : limits) {
+    SCOPED_TRACE(limit);
+    const auto r = under(limit);
+    if (loader_failed(r)) {
+      EXPECT_LT(limit, starts);
+      continue;
+    }
+    EXPECT_EQ(r.signal, 0);
+    if (!answered(r)) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "abssweep: out of memory\n");
+      EXPECT_EQ(r.status, 1);
+    }
+  }
 }
 
 }  // namespace

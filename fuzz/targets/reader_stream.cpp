@@ -1,7 +1,8 @@
 // The plain programs' reader against stream extraction (`std::istream >>`)
 // on the same bytes in the same pieces, some cut by a failing system read.
-// Input: a configuration byte (bits 0-2 the reader's buffer size, bits 3-4
-// the widths read: 16, 32 or 64 bits or a mix, bit 5 a failing system read),
+// Input: a configuration byte (bits 0-2 and 6 the reader's buffer size, bits
+// 3-4 the widths read: 16, 32 or 64 bits or a mix, bit 5 a failing system
+// read),
 // a byte whose low 5 bits count the piece-size bytes that follow and whose
 // top 3 bits place the failing read counted back from the end, the
 // piece-size bytes, then the text.
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr std::size_t buffer_sizes[] = {1, 2, 3, 4, 5, 8, 64, std::size_t{1} << 16};
+// Sizes around the eight-byte words the reader takes digits in, and its own.
+constexpr std::size_t buffer_sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 64, 100, 4096, std::size_t{1} << 16};
 
 std::string show(const std::vector<oracles::Outcome>& outcomes) {
   std::ostringstream s;
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t config = input.byte(), layout = input.byte();
   const std::string sizes = input.bytes(layout & 31u);
   const std::string text = input.rest();
-  const std::size_t buffer = buffer_sizes[config & 7u];
+  const std::size_t size_index = (config & 7u) | (config >> 3 & 8u);
+  const std::size_t buffer = buffer_sizes[size_index];
 
   oracles::Script script{fuzz::cut(text, sizes, buffer > 64 ? 16 : 1, buffer)};
   if (config & 32u) {
@@ -81,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mix = mix * 1664525u + 1013904223u;
     w = static_cast<int>((mix >> 24) % 3);
   }
-  compare_with(config & 7u, script, widths, text, std::make_index_sequence<std::size(buffer_sizes)>{});
+  compare_with(size_index, script, widths, text, std::make_index_sequence<std::size(buffer_sizes)>{});
   return 0;
 }

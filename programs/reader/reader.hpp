@@ -14,10 +14,11 @@
 //     come, so a program on a pipe or a terminal answers as soon as it can;
 //   - a token of any length is read in the buffer's memory: digits are taken
 //     into the value as they come, eight at a time where they can be.
-// A failed system read (EINTR is retried) ends the input like its end does,
+// A failed system read (EINTR is retried, EAGAIN waited on) ends the input like its end does,
 // and is remembered, so that the program can report it.
 #pragma once
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <bit>
@@ -37,11 +38,18 @@ struct Descriptor {
   int fd = 0;
 
   // The number of bytes read, 0 at the end of the input, -1 when the system
-  // read failed.
+  // read failed. An interrupted read is repeated, and a non-blocking
+  // descriptor is waited on until bytes or the end come: neither is a failure.
   std::ptrdiff_t read(char* into, std::size_t size) {
     for (;;) {
       const ssize_t got = ::read(fd, into, size);
-      if (got >= 0 || errno != EINTR) return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+      if (got >= 0) return static_cast<std::ptrdiff_t>(got);
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, -1);
+      } else if (errno != EINTR) {
+        return -1;
+      }
     }
   }
 };
