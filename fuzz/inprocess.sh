@@ -96,8 +96,10 @@ mkdir -p "$out"
 if (($# > 0)); then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 echo "== in-process fuzzing build: $build ($cxx)"
-if ! { [[ -f $build/CMakeCache.txt ]] || CXX=$cxx cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DSUITE_LIBFUZZER=ON; } >"$out/build.log" 2>&1 ||
+# Configured every time (cheap once configured): a build directory left by an
+# older configuration is brought to this one.
+if ! CXX=$cxx cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DSUITE_LIBFUZZER=ON >"$out/build.log" 2>&1 ||
   ! cmake --build "$build" --target fuzz-targets >>"$out/build.log" 2>&1; then
   echo "   the targets do not build: fuzz/out/inprocess/build.log" >&2
   exit 2
@@ -112,13 +114,14 @@ fuzz_one() {
   "$binary" "$corpus/$name" "$root/fuzz/seeds/$name" -max_total_time="$seconds" -max_len="$(max_len_for "$name")" \
     -timeout=10 -use_value_profile="$(value_profile_for "$name")" -print_final_stats=1 -artifact_prefix="$dir/" ${dict:+-dict="$dict"} \
     >"$dir/fuzz.log" 2>&1
-  local status=$? execs findings
+  local status=$? execs rate findings
   execs=$(awk '/^stat::number_of_executed_units/ { print $NF }' "$dir/fuzz.log")
+  rate=$(awk '/^stat::average_exec_per_sec/ { print $NF }' "$dir/fuzz.log")
   findings=$(find "$dir" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
   if [[ -z $execs ]]; then
     echo "$name failed $status" >"$dir/result"
   else
-    echo "$name ran $execs $findings" >"$dir/result"
+    echo "$name ran $execs $findings $((${rate:-0} * 60))" >"$dir/result"
   fi
 }
 
@@ -143,10 +146,10 @@ status=0
 {
   printf '%-16s %12s %14s %9s\n' target executions "per minute" findings
   for name in "${targets[@]}"; do
-    read -r _ what execs findings <"$out/$name/result"
+    read -r _ what execs findings per_minute <"$out/$name/result"
     case $what in
       ran)
-        printf '%-16s %12s %14s %9s\n' "$name" "$execs" "$((execs * 60 / (seconds > 0 ? seconds : 1)))" "$findings"
+        printf '%-16s %12s %14s %9s\n' "$name" "$execs" "$per_minute" "$findings"
         ((findings == 0)) || status=1
         ;;
       missing) printf '%-16s   no such target\n' "$name"; ((status == 1)) || status=2 ;;
@@ -157,7 +160,8 @@ status=0
     for finding in "$out/$name"/crash-* "$out/$name"/timeout-* "$out/$name"/oom-* "$out/$name"/leak-*; do
       [[ -f $finding ]] || continue
       echo "$name: ${finding#"$root"/}"
-      grep -aE -m 4 '^fuzz: |ERROR: |runtime error:|^  (reader|stream|scanner|library|fast|literal)' "$out/$name/fuzz.log" | sed 's/^/    /'
+      # The target's own report (what differs, on what) or the sanitizer's.
+      grep -aE -m 1 -A 3 '^fuzz: |ERROR: .*Sanitizer|runtime error:' "$out/$name/fuzz.log" | cut -c 1-300 | sed 's/^/    /'
     done
   done
 } >"$out/summary.txt"
