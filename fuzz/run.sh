@@ -31,7 +31,7 @@
 #
 # Settings (environment or make variables):
 #   FUZZ_SECONDS       fuzzing time per program (30)
-#   FUZZ_JOBS          programs fuzzed at the same time (4)
+#   FUZZ_JOBS          programs fuzzed at the same time (the processor count)
 #   FUZZ_TIMEOUT_MS    time limit of one execution while fuzzing (1000)
 #   FUZZ_HANG_SECONDS  longest wait for each re-run of an input (default: the
 #                      program's own budget, 10 s unless it says otherwise)
@@ -48,7 +48,7 @@ cd "$(dirname "$0")/.." || exit 2
 root=$PWD
 
 seconds=${FUZZ_SECONDS:-30}
-jobs=${FUZZ_JOBS:-4}
+jobs=${FUZZ_JOBS:-$(nproc)}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
