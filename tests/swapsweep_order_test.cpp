@@ -15,6 +15,7 @@
 #include "order/cells.hpp"
 #include "order/group_order.hpp"
 #include "order/position_sort.hpp"
+#include "order/positions.hpp"
 #include "order/reciprocal.hpp"
 #include "order/run_starts.hpp"
 
@@ -231,6 +232,35 @@ TEST(SwapsweepPositionSort, SortsStablyWhereverItSplits) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// The positions come back as pushed, in 32 bits while all fit and in 64
+// bits from the first that does not, whenever that comes and however much
+// was reserved.
+TEST(SwapsweepPositions, KeepEveryPositionThroughGrowthAndWidening) {
+  std::mt19937_64 random(6);
+  int widened = 0;
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t count = round % 50 == 0 ? 100000 : random() % 2000;
+    const std::size_t wide_from = random() % 2 == 0 ? count : random() % (count + 1);
+    std::vector<std::int64_t> pushed;
+    swapsweep::Positions positions;
+    positions.reserve(random() % 3 == 0 ? 0 : random() % (count + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t p = i == wide_from ? INT32_MAX + std::int64_t{1} + static_cast<std::int64_t>(random() % 9)
+                                            : static_cast<std::int32_t>(random());
+      positions.push_back(p);
+      pushed.push_back(p);
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    positions.visit([&](auto held) {
+      ASSERT_EQ(sizeof(held[0]) == 8, wide_from < count);
+      ASSERT_TRUE(std::equal(held.begin(), held.end(), pushed.begin(), pushed.end()));
+    });
+    if (HasFatalFailure()) return;
+    widened += wide_from < count;
+  }
+  EXPECT_GT(widened, 100);
 }
 
 #ifndef NDEBUG

@@ -162,9 +162,9 @@ class Sorter {
 
   // The positions read through the order are far apart; asking for them a
   // little ahead keeps several reads from memory going at once.
+  static constexpr std::size_t prefetch_ahead = 16;
   void prefetch(const std::uint32_t* at, std::size_t j, std::size_t size) const {
-    constexpr std::size_t ahead = 16;
-    if (j + ahead < size) __builtin_prefetch(position_.data() + at[j + ahead]);
+    if (j + prefetch_ahead < size) __builtin_prefetch(position_.data() + at[j + prefetch_ahead]);
   }
 
   // Fills the first buffer with the records of `size` indices, index(j) the
@@ -177,6 +177,7 @@ class Sorter {
     }
     Record* const out = buffer_[0].data();
     for (std::size_t j = 0; j < size; ++j) {
+      if (j + prefetch_ahead < size) __builtin_prefetch(position_.data() + index(j + prefetch_ahead));
       const std::uint32_t i = index(j);
       out[j] = {distance(i), i};
     }
