@@ -35,8 +35,9 @@ struct Keyed {
   std::uint32_t index;
 };
 
-// Ranges of at most this many records are sorted by insertion.
-constexpr std::size_t insertion_most = 16;
+// Parts of at most this many records are finished by counting each one's
+// place among them.
+constexpr std::size_t ranked_most = 16;
 
 // A digit splits a range of `size` records by the top bits of its spread
 // `widest` (nonzero): into about a bucket per four records, at most 2^11
@@ -135,7 +136,7 @@ class Sorter {
     }
     Key low = distance(at[0]), high = low;
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(at, j, size);
+      prefetch(index, j, size);
       const Key key = distance(at[j]);
       low = std::min(low, key);
       high = std::max(high, key);
@@ -147,28 +148,29 @@ class Sorter {
     const Digit digit(high - low, size);
     std::vector<std::uint32_t> counts(digit.buckets() + 1);
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(at, j, size);
+      prefetch(index, j, size);
       ++counts[digit.of(distance(at[j]), low)];
     }
     places_from_counts(counts.data(), digit.buckets());
     push_buckets(counts, digit.buckets(), first);
     if (spare_.size() < size) spare_.resize(size);
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(at, j, size);
+      prefetch(index, j, size);
       spare_[counts[digit.of(distance(at[j]), low)]++] = at[j];
     }
     std::memcpy(order_.data() + first, spare_.data(), size * sizeof(std::uint32_t));
   }
 
-  // The positions read through the order are far apart; asking for them a
-  // little ahead keeps several reads from memory going at once.
-  static constexpr std::size_t prefetch_ahead = 16;
-  void prefetch(const std::uint32_t* at, std::size_t j, std::size_t size) const {
-    if (j + prefetch_ahead < size) __builtin_prefetch(position_.data() + at[j + prefetch_ahead]);
+  // Positions read through the order are far apart; asking for each a few
+  // reads ahead keeps several reads from memory going at once.
+  template <typename Index>
+  void prefetch(Index index, std::size_t j, std::size_t size) const {
+    constexpr std::size_t ahead = 16;
+    if (j + ahead < size) __builtin_prefetch(position_.data() + index(j + ahead));
   }
 
   // Fills the first buffer with the records of `size` indices, index(j) the
-  // j-th of them.
+  // j-th of them (in input order, so the sort stays stable).
   template <typename Index>
   void gather(std::size_t size, Index index) {
     if (buffer_[0].size() < size) {
@@ -177,7 +179,7 @@ class Sorter {
     }
     Record* const out = buffer_[0].data();
     for (std::size_t j = 0; j < size; ++j) {
-      if (j + prefetch_ahead < size) __builtin_prefetch(position_.data() + index(j + prefetch_ahead));
+      prefetch(index, j, size);
       const std::uint32_t i = index(j);
       out[j] = {distance(i), i};
     }
@@ -193,7 +195,7 @@ class Sorter {
       const Part part = parts_.back();
       parts_.pop_back();
       Record* const in = buffer_[part.second].data() + part.from;
-      if (part.size <= insertion_most) {
+      if (part.size <= ranked_most) {
         finish(in, part.size, first + part.from);
         continue;
       }
@@ -203,7 +205,7 @@ class Sorter {
         high = std::max(high, in[j].key);
       }
       if (low == high) {
-        emit(in, part.size, first + part.from);
+        emit_run(in, part.size, first + part.from);
         continue;
       }
       const Digit digit(high - low, part.size);
@@ -216,7 +218,7 @@ class Sorter {
       // counts[b] is now the end of bucket b.
       for (std::size_t b = 0, from = 0; b < digit.buckets(); from = counts[b++]) {
         const std::uint32_t in_bucket = static_cast<std::uint32_t>(counts[b] - from);
-        if (in_bucket <= insertion_most) {
+        if (in_bucket <= ranked_most) {
           finish(out + from, in_bucket, static_cast<std::uint32_t>(first + part.from + from));
         } else {
           parts_.push_back({static_cast<std::uint32_t>(part.from + from), in_bucket, !part.second});
@@ -225,29 +227,28 @@ class Sorter {
     }
   }
 
-  // Sorts a few records in place and writes them out.
-  void finish(Record* record, std::size_t size, std::uint32_t first) {
-    insertion_sort(record, size);
-    emit(record, size, first);
-  }
-
-  // Stable: a record moves only past records of larger position.
-  static void insertion_sort(Record* record, std::size_t size) {
-    for (std::size_t j = 1; j < size; ++j) {
-      const Record r = record[j];
-      std::size_t place = j;
-      for (; place > 0 && record[place - 1].key > r.key; --place) record[place] = record[place - 1];
-      record[place] = r;
-    }
-  }
-
-  // Writes sorted records to the order from `first` on. The first of them
-  // starts a run: every record before it has a smaller position.
-  void emit(const Record* record, std::size_t size, std::uint32_t first) {
+  // Writes a few records to their places in the order from `first` on. A
+  // record's place counts the smaller keys and the equal ones before it,
+  // which keeps the sort stable, and the first of equal keys starts a run.
+  // Counting has no branch that depends on the keys, where sorting by
+  // insertion would mispredict about once a record.
+  void finish(const Record* record, std::size_t size, std::uint32_t first) {
     for (std::size_t j = 0; j < size; ++j) {
-      order_[first + j] = record[j].index;
-      if (j == 0 || record[j].key != record[j - 1].key) mark_start(starts_, first + j);
+      const Key key = record[j].key;
+      std::uint32_t below = 0, equal_before = 0;
+      for (std::size_t i = 0; i < size; ++i) below += record[i].key < key;
+      for (std::size_t i = 0; i < j; ++i) equal_before += record[i].key == key;
+      const std::uint32_t place = first + below + equal_before;
+      order_[place] = record[j].index;
+      if (equal_before == 0) mark_start(starts_, place);
     }
+  }
+
+  // Writes records of one position to the order from `first` on, as they
+  // stand: one run, started by the first.
+  void emit_run(const Record* record, std::size_t size, std::uint32_t first) {
+    for (std::size_t j = 0; j < size; ++j) order_[first + j] = record[j].index;
+    mark_start(starts_, first);
   }
 
   std::span<const Position> position_;
