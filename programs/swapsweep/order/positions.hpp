@@ -16,8 +16,9 @@ namespace swapsweep {
 // A growing array of plain values in memory from malloc. It doubles by
 // realloc, which moves a large block by remapping its pages: growing copies
 // nothing and touches no page twice, where a vector would copy every value
-// into fresh pages at each doubling. A failed allocation throws
-// std::bad_alloc.
+// into fresh pages at each doubling. Memory that runs out is handled as
+// operator new handles it: the new-handler is called and the allocation
+// tried again, and without a handler std::bad_alloc is thrown.
 template <typename T>
 class Grown {
   static_assert(std::is_trivially_copyable_v<T>);
@@ -54,8 +55,12 @@ class Grown {
  private:
   [[gnu::noinline]] void reallocate(std::size_t count) {
     if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-    void* const grown = std::realloc(data_, count * sizeof(T));
-    if (grown == nullptr) throw std::bad_alloc();
+    void* grown;
+    while ((grown = std::realloc(data_, count * sizeof(T))) == nullptr) {
+      const std::new_handler handler = std::get_new_handler();
+      if (handler == nullptr) throw std::bad_alloc();
+      handler();
+    }
     data_ = static_cast<T*>(grown);
     capacity_ = count;
   }
