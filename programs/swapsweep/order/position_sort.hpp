@@ -272,9 +272,12 @@ class Sorter {
 // one counting pass with a bucket per distance does it, and the nonempty
 // buckets are the runs. Otherwise a most significant digit first radix sort:
 // one split of the indices by the top digit, reading the positions in input
-// order, leaves buckets that each fit in cache; each is gathered into
-// records that carry their key, so that the rest of the sort never reads the
-// positions again.
+// order, leaves buckets that each fit in cache (where positions crowd into
+// one, it is split again through the order); each is gathered into records
+// that carry their key, so that the rest of the sort never reads the
+// positions again. The positions are read through the order once, where a
+// least significant digit first sort of the indices would read them so in
+// every pass after the first.
 template <typename Position>
 void sort_by_position(std::span<const Position> position, std::vector<std::uint32_t>& order, RunStarts& starts,
                       SortLimits limits = {}) {
