@@ -171,7 +171,9 @@ const Startup startup;
 
 }  // namespace
 
-void read_int(std::int32_t& destination) {
+namespace detail {
+
+void read_int_in_full(std::int32_t& destination) {
   destination = 0;
   if (pending != 0) return;
   // Blanks are skipped with a pointer of its own, refilling whenever the
@@ -216,6 +218,8 @@ void read_int(std::int32_t& destination) {
   if (!parse_int(start, length, &destination)) pending = 106;
 }
 
+}  // namespace detail
+
 void read_ln() {
   if (pending != 0 || !available() || current() == end_marker) return;
   for (;;) {
@@ -228,37 +232,30 @@ void read_ln() {
   }
 }
 
-void write_int(std::int32_t value, std::int32_t width) {
+namespace detail {
+
+void write_int_in_full(std::int32_t value, std::int32_t width) {
   if (pending != 0) return;
-  const int length = decimal_length(value);
-  if (width <= length && output.position + length <= buffer_size) {
-    // The usual case: the digits go straight into the buffer.
-    output.position += length;
-    format_decimal(value, reinterpret_cast<char*>(output.buffer + output.position));
-    return;
-  }
   char area[decimal_limit];
   char* const end = area + sizeof area;
-  put_padded(width, format_decimal(value, end), length);
+  put_padded(width, format_decimal(value, end), decimal_length(value));
 }
 
-void write_char(char byte, std::int32_t width) {
+void write_char_in_full(char byte, std::int32_t width) {
   if (pending != 0) return;
-  if (width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<std::uint8_t>(byte);
-    return;
-  }
   put_padded(width, &byte, 1);
 }
+
+void write_out_console() {
+  if (pending == 0) write_out_output();
+}
+
+}  // namespace detail
 
 void write_str(std::string_view text, std::int32_t width) {
   if (pending != 0) return;
   if (text.size() > token_limit) text = text.substr(0, token_limit);
   put_padded(width, text.data(), static_cast<int>(text.size()));
-}
-
-void write_end() {
-  if (pending == 0 && output.console) write_out_output();
 }
 
 void write_ln() {
