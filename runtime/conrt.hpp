@@ -71,8 +71,17 @@ struct Stream {
   bool console;  // output only: written out at every statement end
   int position;  // next byte in `buffer`
   int end;       // input only: number of valid bytes
-  std::uint8_t buffer[buffer_size];
+  // Bytes of a type of their own, not a character type: a store into the
+  // output buffer then cannot change, as far as the compiler knows, any of
+  // the program's variables or the stream's position, so they stay in
+  // registers across a write.
+  char8_t buffer[buffer_size];
 };
+
+// The buffer's bytes as they are read.
+inline const std::uint8_t* bytes_of(const Stream& stream) {
+  return reinterpret_cast<const std::uint8_t*>(stream.buffer);
+}
 
 extern Stream input;
 extern Stream output;
@@ -112,17 +121,18 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
   using namespace detail;
   if constexpr (words_in_order) {
     if (pending == 0) {
-      const std::uint8_t* at = input.buffer + input.position;
-      const std::uint8_t* const end = input.buffer + input.end;
+      const std::uint8_t* const buffer = bytes_of(input);
+      const std::uint8_t* at = buffer + input.position;
+      const std::uint8_t* const end = buffer + input.end;
       while (at < end && *at <= last_blank && *at != end_marker) ++at;
-      input.position = static_cast<int>(at - input.buffer);
+      input.position = static_cast<int>(at - buffer);
       // A sign and 16 bytes to look at: a token of up to ten digits and the
       // byte that ends it all lie inside the buffer.
       if (end - at >= 17) {
         // One digit alone (the cells of a grid) needs none of the word work.
         const unsigned first = static_cast<unsigned>(*at) - '0';
         if (first <= 9 && at[1] <= last_blank) {
-          input.position = static_cast<int>(at + 1 - input.buffer);
+          input.position = static_cast<int>(at + 1 - buffer);
           destination = static_cast<std::int32_t>(first);
           return;
         }
@@ -131,7 +141,7 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
         std::uint64_t magnitude = 0;
         const int count = decimal_digits(digits, &magnitude);
         if (count != 0 && count <= 10 && digits[count] <= last_blank) {
-          input.position = static_cast<int>(digits + count - input.buffer);
+          input.position = static_cast<int>(digits + count - buffer);
           if (magnitude > 2147483647u + static_cast<std::uint64_t>(negative)) {
             destination = 0;
             pending = 106;
@@ -149,10 +159,15 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 
 inline void write_int(std::int32_t value, std::int32_t width) {
   using namespace detail;
+  // One digit (the zeros of a grid) is one byte, as a write_char.
+  if (static_cast<std::uint32_t>(value) <= 9 && pending == 0 && width <= 1 && output.position < buffer_size) {
+    output.buffer[output.position++] = static_cast<char8_t>('0' + value);
+    return;
+  }
   const int length = decimal_length(value);
   if (pending == 0 && width <= length && output.position <= buffer_size - length) {
     output.position += length;
-    format_decimal(value, reinterpret_cast<char*>(output.buffer + output.position));
+    format_decimal_into(value, output.buffer + output.position);
     return;
   }
   write_int_in_full(value, width);
@@ -161,7 +176,7 @@ inline void write_int(std::int32_t value, std::int32_t width) {
 inline void write_char(char byte, std::int32_t width) {
   using namespace detail;
   if (pending == 0 && width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<std::uint8_t>(byte);
+    output.buffer[output.position++] = static_cast<char8_t>(byte);
     return;
   }
   write_char_in_full(byte, width);

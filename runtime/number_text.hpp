@@ -46,6 +46,9 @@ inline int decimal_length(std::int32_t value);
 // ends just before `end`; returns where the text starts. The text is
 // decimal_length(value) bytes long.
 inline char* format_decimal(std::int32_t value, char* end);
+// The same into bytes of any type (the output buffer's own).
+template <class Byte>
+Byte* format_decimal_into(std::int32_t value, Byte* end);
 
 // ---- Definitions of the inline functions ----
 
@@ -122,27 +125,30 @@ inline int decimal_length(std::int32_t value) {
 }
 
 // Two digits at a time, right to left.
-inline char* format_decimal(std::int32_t value, char* end) {
+template <class Byte>
+Byte* format_decimal_into(std::int32_t value, Byte* end) {
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   std::uint32_t magnitude = magnitude_of(value);
-  char* start = end;
+  Byte* start = end;
   while (magnitude >= 100) {
     const std::uint32_t pair = magnitude % 100 * 2;
     magnitude /= 100;
-    *--start = pairs[pair + 1];
-    *--start = pairs[pair];
+    *--start = static_cast<Byte>(pairs[pair + 1]);
+    *--start = static_cast<Byte>(pairs[pair]);
   }
   if (magnitude >= 10) {
-    *--start = pairs[magnitude * 2 + 1];
-    *--start = pairs[magnitude * 2];
+    *--start = static_cast<Byte>(pairs[magnitude * 2 + 1]);
+    *--start = static_cast<Byte>(pairs[magnitude * 2]);
   } else {
-    *--start = static_cast<char>('0' + magnitude);
+    *--start = static_cast<Byte>('0' + magnitude);
   }
-  if (value < 0) *--start = '-';
+  if (value < 0) *--start = static_cast<Byte>('-');
   return start;
 }
+
+inline char* format_decimal(std::int32_t value, char* end) { return format_decimal_into(value, end); }
 
 }  // namespace conrt::detail
