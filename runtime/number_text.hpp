@@ -102,9 +102,12 @@ inline int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude) {
   std::memcpy(&second, text + 8, 8);
   const int more = leading_digits(second);
   if (more <= 2) {
-    std::uint64_t value = value_of_digits(first, 8);
-    for (int i = 0; i < more; ++i) value = value * 10 + (text[8 + i] - '0');
-    *magnitude = value;
+    // Nine digits or ten are a coin toss on random values: the last one or
+    // two are added in without a jump.
+    static constexpr std::uint32_t scale[] = {1, 10, 100};
+    const std::uint32_t ninth = static_cast<std::uint32_t>(text[8]) - '0', tenth = static_cast<std::uint32_t>(text[9]) - '0';
+    const std::uint32_t tail = more == 0 ? 0 : more == 1 ? ninth : ninth * 10 + tenth;
+    *magnitude = static_cast<std::uint64_t>(value_of_digits(first, 8)) * scale[more] + tail;
   }
   return 8 + more;
 }
