@@ -65,6 +65,11 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
   const std::int32_t Z1 = checked_add(Z, 1);
 
   const std::uint32_t left_count = at(D) - at(P), right_count = at(Z1) - at(S);
+  // Runs that are in order already, the left run's last element below the
+  // right run's first: the merge would place every element where it stands
+  // and copy it back unchanged. Sorted input (intervals side by side) makes
+  // nearly every merge one of these.
+  if (left_count != 0 && right_count != 0 && K[at(checked_sub(D, 1))] < K[at(S)]) return;
   if (right_count == 1 && left_count - 1 < 2) {
     // One element on the right and one or two on the left: the merges at
     // the bottom of the sort, two thirds of all calls, placed by lower and
@@ -90,13 +95,6 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
     for (std::int32_t A = C; A <= Z; ++A) K[at(A)] = PO[at(A)];
     return;
   }
-  // Runs that are in order already, the left run's last element below the
-  // right run's first: the merge would place every element where it stands
-  // and copy it back unchanged. Sorted input (intervals side by side) makes
-  // nearly every merge one of these. Tested only past the bottom merges,
-  // where one in two or three finds its runs in order and the test would be
-  // a coin toss for the processor.
-  if (left_count != 0 && right_count != 0 && K[at(checked_sub(D, 1))] < K[at(S)]) return;
 
   std::int32_t BL = checked_sub(D, 1), BR = Z, TB = Z;
   for (std::uint32_t steps = std::min(left_count, right_count); steps != 0; --steps) {
@@ -168,47 +166,6 @@ CONRT_PROCEDURE void SORTNI(std::int32_t P, std::int32_t L) {
   if (P != L) MERGE(P, checked_add(checked_add(P, L) / 2, 1), L);
 }
 
-// The start or end at `index` (1..N) of a sorted list, widened; past the
-// last one, a value above every coordinate, so that the other list is taken.
-std::int64_t coordinate(const NIZ& list, std::uint32_t index) {
-  constexpr std::int64_t beyond = INT64_MAX;
-  const std::int64_t value = list[index <= at(N) ? index : at(N)];
-  return index <= at(N) ? value : beyond;
-}
-
-// The sweep over the sorted starts BE and ends EN: a start is taken while it
-// lies strictly below the next end (or the ends are all taken), else an end.
-// Here N lies within 0..capacity.
-//
-// Which event comes next is a coin toss on random intervals, so the choice is
-// made by arithmetic. The next start and end are held in registers, and so
-// are the ones after them, loaded ahead: a step waits only on the comparison,
-// not on a load. Both counts' next values are formed (and checked) at every
-// step, as the next start's and next end's indices are; the count of open
-// intervals NUM steps by one each way and never nears a limit, so the check
-// of the way not taken cannot fire either. After an end NUM lies below MAX,
-// so MAX may take the larger of the two at every step.
-void sweep() {
-  std::int64_t start = coordinate(BE, 1), end = coordinate(EN, 1);
-  std::int64_t start_after = coordinate(BE, 2), end_after = coordinate(EN, 2);
-  while (A < N || B < N) {
-    const std::int32_t next_A = checked_add(A, 1), next_B = checked_add(B, 1);
-    const std::int32_t up = checked_add(NUM, 1), down = checked_sub(NUM, 1);
-    const bool take_start = start < end;
-    const std::uint32_t pick = take(take_start);
-    NUM = select(pick, up, down);
-    A = select(pick, next_A, A);
-    B = select(pick, B, next_B);
-    MAX = NUM > MAX ? NUM : MAX;
-    // The value two ahead in each list, for the step after next.
-    const std::int64_t start_later = coordinate(BE, at(A) + 2), end_later = coordinate(EN, at(B) + 2);
-    start = take_start ? start_after : start;
-    start_after = take_start ? start_later : start_after;
-    end = take_start ? end : end_after;
-    end_after = take_start ? end_after : end_later;
-  }
-}
-
 // |value| as the processor forms it: -2147483648 stays -2147483648.
 std::int32_t magnitude(std::int32_t value) {
   return value < 0 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value)) : value;
@@ -246,7 +203,16 @@ int main() {
   B = 0;
   NUM = 0;
   MAX = 0;
-  sweep();
+  while (A < N || B < N) {
+    if (B == N || (A < N && BE[checked_add(A, 1)] < EN[checked_add(B, 1)])) {
+      NUM = checked_add(NUM, 1);
+      A = checked_add(A, 1);
+      if (NUM > MAX) MAX = NUM;
+    } else {
+      NUM = checked_sub(NUM, 1);
+      B = checked_add(B, 1);
+    }
+  }
 
   write_int(MAX, 0);
   io_check();
