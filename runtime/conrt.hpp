@@ -126,16 +126,18 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
       const std::uint8_t* const end = buffer + input.end;
       while (at < end && *at <= last_blank && *at != end_marker) ++at;
       input.position = static_cast<int>(at - buffer);
-      // A sign and 16 bytes to look at: a token of up to ten digits and the
-      // byte that ends it all lie inside the buffer.
-      if (end - at >= 17) {
-        // One digit alone (the cells of a grid) needs none of the word work.
+      // One digit alone (the cells of a grid) needs none of the word work.
+      if (end - at >= 2) {
         const unsigned first = static_cast<unsigned>(*at) - '0';
         if (first <= 9 && at[1] <= last_blank) {
           input.position = static_cast<int>(at + 1 - buffer);
           destination = static_cast<std::int32_t>(first);
           return;
         }
+      }
+      // A sign and 16 bytes to look at: a token of up to ten digits and the
+      // byte that ends it all lie inside the buffer.
+      if (end - at >= 17) {
         const bool negative = *at == '-';
         const std::uint8_t* const digits = at + (negative || *at == '+');
         std::uint64_t magnitude = 0;
