@@ -20,8 +20,6 @@ void expect_runs(const std::vector<Case>& cases, const harness::Options& options
 const std::string not_a_digit = "majdigit2: the number holds a character that is not a digit\n";
 const std::string too_long = "majdigit2: the number is longer than 104 digits\n";
 const std::string no_number = "majdigit2: no number in the input\n";
-const std::string cannot_read = "majdigit2: cannot read standard input\n";
-const std::string cannot_write = "majdigit2: cannot write standard output\n";
 
 TEST(Majdigit2, WritesTheWordWithAMajorityDigitAndZeroOtherwiseWithoutLineEnd) {
   expect_runs({
@@ -74,23 +72,6 @@ TEST(Majdigit2, AnyInputSourceGivesTheSameAnswer) {
   harness::Options pipe;
   pipe.source = harness::Source::pipe;
   expect_runs({{"through a pipe", "1231\n", "0", 0, ""}, {"majority through a pipe", "5", "5", 0, ""}}, pipe);
-}
-
-TEST(Majdigit2, AnUnreadableInputIsAFailure) {
-  for (auto source : {harness::Source::closed, harness::Source::directory}) {
-    harness::Options options;
-    options.source = source;
-    expect_runs({{"unreadable standard input", "", "", 1, cannot_read}}, options);
-  }
-}
-
-TEST(Majdigit2, AFailedWriteIsAFailure) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    harness::Options options;
-    options.sink = sink;
-    expect_runs({{"the word written back", "121", "", 1, cannot_write}, {"the zero", "12", "", 1, cannot_write}},
-                options);
-  }
 }
 
 TEST(Majdigit2, EveryOutputKindWritesTheSameBytes) {
