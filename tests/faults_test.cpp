@@ -309,4 +309,42 @@ TEST(Faults, EachProgramOnOutputThatCannotBeWritten) {
   }
 }
 
+// ---- Reading exactly what is needed ----
+
+// Each program on an input that ends right after the last token it needs and
+// that token's delimiter, through a pipe that stays open: the program must
+// answer and end without waiting for more input or for the end of the input.
+// A program that reads one value too many waits until the timeout instead.
+struct Answer {
+  const char* name;
+  std::string input, out;
+};
+
+const std::vector<Answer> answers = {
+    {"addpair", "1 2\n", "3\r\n"},
+    {"gapwalk", "3 10 5\n4\n1\n7\n", "23\r\n"},
+    {"splitsweep", "3\n0 2\n3 1\n10 -4\n", "1"},
+    {"crossbatch", "1\n3 3\n0 1 0\n1 1 1\n0 1 0\n", "0 1 0 \r\n1 1 1 \r\n0 1 0 \r\n"},
+    {"sortdown", "3\n1 3 2\n", "3\n2\n1\n"},
+    {"abssweep", "3\n0 2\n3 1\n10 -4\n", "1\n"},
+    {"swapsweep", "3\n5 5\n6 -3\n7 1\n", "3"},
+    {"crossgrid", "1\n3 3\n0 1 0\n1 1 1\n0 1 0\n", "010\n111\n010\n"},
+    {"majcost", "0091\n", "00:0"},
+    {"majdigit2", "121\n", "121"},
+    {"majdigit", "1092\n", "11101\n"},
+};
+
+TEST(Faults, EachProgramAnswersWithoutWaitingForTheEndOfInput) {
+  ASSERT_EQ(answers.size(), programs.size());
+  for (const auto& row : answers) {
+    SCOPED_TRACE(row.name);
+    const auto path = harness::program(row.name);
+    // The same answer as when the input ends there.
+    harness::expect_result(harness::run(path, row.input), row.out, 0);
+    const auto held = harness::run(path, row.input, {.source = Source::open_pipe, .timeout = std::chrono::seconds(10)});
+    EXPECT_FALSE(held.timed_out) << "waited for input beyond the last token it needs";
+    harness::expect_result(held, row.out, 0);
+  }
+}
+
 }  // namespace
