@@ -5,7 +5,7 @@ PRESET ?= release
 BUILD := build
 P ?=
 
-.PHONY: all build run test sanitize clang bench bench-literal install package consumer fuzz clean bundle
+.PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle
 
 all: build
 
@@ -45,9 +45,20 @@ clang:
 	@$(MAKE) --no-print-directory test PRESET=clang
 
 # `make bench` prints one table: each program at its capacity against the time
-# needed just to read the same input.
+# needed just to read the same input, the read(2) floor, and for the heavy
+# programs a strong hand-written rival.
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# `make bench-scale` measures the heavy programs, their rivals and the floor
+# from 10^3 up to capacity and plots time and memory into bench/plots/*.svg
+# (needs gnuplot; about two minutes).
+bench-scale: build
+	@bash bench/scale.sh $(BUILD)
+
+# `make bench-check` checks that every rival prints its program's bytes.
+bench-check: build
+	@bash bench/check_strong.sh $(BUILD)
 
 # `make bench-literal` measures swapsweep against its literal exchange sort
 # (about half a minute per shape).

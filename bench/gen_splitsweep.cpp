@@ -1,5 +1,6 @@
-// Inputs for splitsweep: gen_splitsweep <shape> <seed> writes 100000 pairs
-// (centre, radius), one pair per line, after the count.
+// Inputs for splitsweep: gen_splitsweep <shape> <seed> [pairs] writes 100000
+// pairs (centre, radius), or the given number, one pair per line, after the
+// count.
 //   random    centres and radii spread over the 32-bit range
 //   nested    one centre, widths spread over the 32-bit range: all overlap
 //   disjoint  short intervals side by side across the 32-bit range
@@ -9,13 +10,13 @@
 #include <random>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: gen_splitsweep random|nested|disjoint <seed>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: gen_splitsweep random|nested|disjoint <seed> [pairs]\n");
     return 2;
   }
   const char* shape = argv[1];
   std::mt19937 random(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
-  constexpr long n = 100000;
+  const long n = argc == 4 ? std::atol(argv[3]) : 100000;
   constexpr long half = (1L << 30) - 1;  // |centre| and |radius| at most this: every end fits 32 bits
   std::uniform_int_distribution<long> spread(-half, half);
   const bool nested = std::strcmp(shape, "nested") == 0, disjoint = std::strcmp(shape, "disjoint") == 0;

@@ -1,6 +1,11 @@
-// measure <runs> <input> <program>: runs the program `runs` times with the
+// measure <runs> <input> <program>...: runs each program `runs` times with the
 // input file on standard input and standard output on /dev/null, and prints
-// the median wall time in seconds and the peak resident memory in KiB.
+// for each, one line in the order given, the median wall time in seconds and
+// the peak resident memory in KiB. With several programs the runs alternate
+// (first, second, ..., first, second, ...), so that the machine's drift over
+// seconds falls on all of them alike. For more than one run, one untimed run
+// of each comes first, so that the first timed run finds the programs and
+// the input in memory; a single run (a long one) is taken as it comes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,14 +47,22 @@ double run_once(const char* input, const char* program, long* peak_kib) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: measure <runs> <input> <program>\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: measure <runs> <input> <program>...\n");
     return 2;
   }
   const int runs = std::max(1, std::atoi(argv[1]));
-  std::vector<double> times;
-  long peak_kib = 0;
-  for (int i = 0; i < runs; ++i) times.push_back(run_once(argv[2], argv[3], &peak_kib));
-  std::sort(times.begin(), times.end());
-  std::printf("%.4f %ld\n", times[times.size() / 2], peak_kib);
+  const int programs = argc - 3;
+  std::vector<std::vector<double>> times(programs);
+  std::vector<long> peak_kib(programs, 0);
+  for (int p = 0; p < programs && runs > 1; ++p) {
+    long ignored = 0;
+    run_once(argv[2], argv[3 + p], &ignored);
+  }
+  for (int i = 0; i < runs; ++i)
+    for (int p = 0; p < programs; ++p) times[p].push_back(run_once(argv[2], argv[3 + p], &peak_kib[p]));
+  for (int p = 0; p < programs; ++p) {
+    std::sort(times[p].begin(), times[p].end());
+    std::printf("%.4f %ld\n", times[p][times[p].size() / 2], peak_kib[p]);
+  }
 }

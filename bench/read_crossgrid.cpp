@@ -1,28 +1,27 @@
 // Reads a crossgrid input exactly as crossgrid does, and nothing else.
-#include <iostream>
+#include "programs/reader/output.hpp"
+#include "programs/reader/reader.hpp"
 
 int t, n, m;
 int matrix[502][502];
-
-void read(int& x) {
-  int v;
-  if (std::cin >> v) x = v;
-}
+reader::Input input;
+reader::Output<64> output;
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
   unsigned checksum = 0;
-  read(t);
+  input.read(t);
   for (int k = 0; k < t; k++) {
-    read(n);
-    read(m);
+    if (!input.read(n)) break;  // every later test case reads nothing
+    input.read(m);
+    if (n <= 0 || m <= 0) continue;
     if (n > 500 || m > 500) return 1;
     for (int r = 1; r <= n; r++)
-      for (int c = 1; c <= m; c++) read(matrix[r][c]);
+      for (int c = 1; c <= m; c++) input.read(matrix[r][c]);
   }
   for (auto& row : matrix)
     for (int cell : row) checksum = checksum * 31 + static_cast<unsigned>(cell);
-  std::cout << checksum << '\n';
+  output.put_number(checksum);
+  output.put('\n');
+  output.flush();
   return 0;
 }

@@ -1,21 +1,20 @@
 // Reads a swapsweep input exactly as swapsweep does, and nothing else.
 #include <cstdint>
-#include <iostream>
 
-#include "programs/swapsweep/input.hpp"
+#include "programs/reader/output.hpp"
+#include "programs/reader/reader.hpp"
 
 namespace {
 
 constexpr std::int64_t capacity = 100002;
 
-swapsweep::Input input;
+reader::Input input;
+reader::Output<64> output;
 std::int64_t n, x, y;
 
 }  // namespace
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);  // nothing is written before the input is read
   std::uint64_t checksum = 0;
   input.read(n);
   for (std::int64_t i = 0; i < n; ++i) {
@@ -24,6 +23,7 @@ int main() {
     if (!fresh && i >= capacity) break;
     checksum = checksum * 31 + static_cast<std::uint64_t>(x) * 7 + static_cast<std::uint64_t>(y);
   }
-  std::cout << checksum;
+  output.put_number(checksum);
+  output.flush();
   return 0;
 }

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # One benchmark table: for each program and each input shape in
-# bench/<program>.cases, the program's median time and peak memory, and the
-# time to just read the same input with the program's own reading code.
+# bench/<program>.cases, the program's median time and peak memory; the time
+# to just read the same input with the program's own reading code (read); the
+# floor, the time to read the input bytes with read(2) and nothing else; and,
+# for the heavy programs, the time of a strong hand-written rival
+# (bench/strong/). The commands alternate run by run (bench/measure). Ratios
+# are times over the floor, the program's also over its read baseline. A
+# rival that prints other bytes than its program is an error (exit status 1).
 # Usage: bench/run.sh [build-dir]   (RUNS=n sets the runs per measurement)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,16 +16,51 @@ seed=${SEED:-20261220}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '%-11s %-12s %10s %10s %10s %7s\n' program shape "time (s)" "peak KiB" "read (s)" ratio
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }'; }
+
+failed=0
+printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' \
+  program shape "time (s)" "peak KiB" "read (s)" "/read" "floor (s)" "/floor" "rival (s)" "/floor" "rival KiB"
 for cases in bench/*.cases; do
   program=$(basename "$cases" .cases)
+  if [[ ! -x "$build/bin/$program" ]]; then
+    echo "bench: $build/bin/$program is not built, skipped" >&2
+    continue
+  fi
+  rival="$build/bench/strong_$program"
+  [[ -x "$rival" ]] || rival=
+  reader="$build/bench/read_$program"
+  [[ -x "$reader" ]] || reader=
   while read -r shape _; do
     [[ -z "$shape" || "$shape" == \#* ]] && continue
     input="$work/$program-$shape.txt"
     "$build/bench/gen_$program" "$shape" "$seed" >"$input"
-    read -r time peak < <("$build/bench/measure" "$runs" "$input" "$build/bin/$program")
-    read -r read_time _ < <("$build/bench/measure" "$runs" "$input" "$build/bench/read_$program")
-    ratio=$(awk -v a="$time" -v b="$read_time" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }')
-    printf '%-11s %-12s %10s %10s %10s %7s\n' "$program" "$shape" "$time" "$peak" "$read_time" "$ratio"
+    if [[ -n "$rival" ]]; then
+      "$build/bin/$program" <"$input" >"$work/program.out" || true
+      "$rival" <"$input" >"$work/rival.out" || true
+      if ! cmp -s "$work/program.out" "$work/rival.out"; then
+        echo "bench: the rival of $program prints other bytes on $shape" >&2
+        failed=1
+      fi
+    fi
+    # The floor first, then the program, and the read baseline and the rival
+    # where there are such.
+    mapfile -t lines < <("$build/bench/measure" "$runs" "$input" "$build/bench/floor" "$build/bin/$program" \
+      ${reader:+"$reader"} ${rival:+"$rival"})
+    read -r floor _ <<<"${lines[0]}"
+    read -r time peak <<<"${lines[1]}"
+    next=2 read_time=- read_ratio=- rival_time=- rival_ratio=- rival_peak=-
+    if [[ -n "$reader" ]]; then
+      read -r read_time _ <<<"${lines[next++]}"
+      read_ratio=$(ratio "$time" "$read_time")
+    fi
+    if [[ -n "$rival" ]]; then
+      read -r rival_time rival_peak <<<"${lines[next]}"
+      rival_ratio=$(ratio "$rival_time" "$floor")
+    fi
+    printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' "$program" "$shape" "$time" "$peak" \
+      "$read_time" "$read_ratio" "$floor" "$(ratio "$time" "$floor")" \
+      "$rival_time" "$rival_ratio" "$rival_peak"
   done <"$cases"
 done
+exit $failed

@@ -222,8 +222,7 @@ TEST(FailingOutput, EndsWith101) {
     std::string program, input;
     Sink sink;
   };
-  std::string many = "300";
-  for (int i = 0; i < 300; ++i) many += " 123456";
+  const std::string many = "300" + harness::repeat(" 123456", 300);
   const std::vector<Sinkcase> table = {
       {"normal end, full disk", harness::fixture("tokens"), "1 5", Sink::full},
       {"normal end, reader gone", harness::fixture("tokens"), "1 5", Sink::closed_pipe},
@@ -246,8 +245,7 @@ TEST(FailingOutput, EndsWith101) {
 // A write past the file-size limit fails like a write to a full disk: the
 // program stops with 101, or ends with 101 when it was its last write-out.
 TEST(FailingOutput, PastTheFileSizeLimit) {
-  std::string many = "300", all;
-  for (int i = 0; i < 300; ++i) many += " 123456", all += "123456\r\n";
+  const std::string many = "300" + harness::repeat(" 123456", 300), all = harness::repeat("123456\r\n", 300);
   struct Limitcase {
     const char* name;
     std::string program, input;

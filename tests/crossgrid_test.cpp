@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,21 @@ TEST(Crossgrid, Refused) {
   check_table({
       {"501 rows, after the earlier result", "2\n" + first + "501 3\n", "010\n111\n010\n", 1, big},
       {"501 columns", "1 3 501", "", 1, big},
-      {"no rows but 501 columns", "1 0 501", "", 1, big},
+      {"501 rows and 501 columns", "1 501 501", "", 1, big},
+  });
+}
+
+// A grid without rows or without columns touches no cell, whatever its
+// other size: no cell is read, no cross placed, and it prints -1.
+TEST(Crossgrid, EmptyGridsOfAnyOtherSize) {
+  const std::string first = "3 3 0 1 0 1 1 1 0 1 0\n", first_out = "010\n111\n010\n";
+  check_table({
+      {"no rows, 1000 columns", "1 0 1000", "-1\n"},
+      {"600 rows, negative columns", "1 600 -3", "-1\n"},
+      {"both below zero", "1 -5 -2147483648", "-1\n"},
+      {"the largest other size", "1 2147483647 0", "-1\n"},
+      {"the next test case reads on after the sizes", "3\n0 1000\n" + first + "-7 9\n", "-1\n" + first_out + "-1\n"},
+      {"an empty grid keeps the matrix for the next", "3\n" + first + "0 501\n2 3 0 1 0 1 1 1\n", first_out + "-1\n-1\n"},
   });
 }
 
@@ -180,6 +195,122 @@ TEST(Crossgrid, FullSizeGrids) {
   auto r = run(input);
   EXPECT_TRUE(r.out == expected);
   EXPECT_EQ(r.status, 0);
+}
+
+// What the program must print, read as a stream reads (a failed read keeps
+// the variable, and every later read fails) and scanned literally for every
+// test case, however many there are.
+std::string literal_output(const std::string& input) {
+  std::istringstream in(input);
+  const auto read = [&](int& into) {
+    int value;
+    if (in >> value) into = value;
+  };
+  static int cell[502][502];
+  for (auto& row : cell)
+    for (int& c : row) c = 0;
+  int t = 0, n = 0, m = 0;
+  std::string out;
+  read(t);
+  for (int k = 0; k < t; k++) {
+    read(n);
+    read(m);
+    for (int r = 1; r <= n; r++)
+      for (int c = 1; c <= m; c++) read(cell[r][c]);
+    int res = 0;
+    for (int r = 1; r <= n; r++)
+      for (int c = 1; c <= m; c++)
+        if (cell[r][c] == 1 && cell[r][c - 1] == 1 && cell[r + 1][c] == 1 && cell[r][c + 1] == 1 && cell[r - 1][c] == 1) {
+          res++;
+          cell[r][c] = cell[r][c - 1] = cell[r + 1][c] = cell[r][c + 1] = cell[r - 1][c] = -res;
+        }
+    if (res == 0) {
+      out += "-1\n";
+      continue;
+    }
+    for (int r = 1; r <= n; r++) {
+      for (int c = 1; c <= m; c++) out += std::to_string(cell[r][c] < 0 ? -static_cast<long long>(cell[r][c]) : cell[r][c]);
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// Inputs that end, or turn unreadable, before all their announced test
+// cases: every test case after that prints what the literal scan prints,
+// though the program does not scan them again.
+TEST(Crossgrid, TestCasesAfterTheInputEndedAgainstTheLiteralScan) {
+  std::mt19937 random(11);
+  int cut_in_a_grid = 0, crosses_before_the_end = 0;
+  for (int round = 0; round < 300; round++) {
+    const int given = static_cast<int>(random() % 4) + 1;
+    std::string input = std::to_string(given + static_cast<int>(random() % 5)) + "\n";
+    for (int k = 0; k < given; k++) {
+      const int n = static_cast<int>(random() % 7), m = static_cast<int>(random() % 7);
+      input += std::to_string(n) + " " + std::to_string(m) + "\n";
+      for (int i = 0; i < n * m; i++) input += (random() % 5 ? "1" : "0") + std::string(i % m == m - 1 ? "\n" : " ");
+    }
+    const std::size_t full = input.size();
+    if (random() % 2) input.resize(random() % (input.size() + 1));
+    if (random() % 4 == 0) input.insert(random() % (input.size() + 1), " x ");
+    cut_in_a_grid += input.size() < full;
+    SCOPED_TRACE(input);
+    const std::string expected = literal_output(input);
+    crosses_before_the_end += expected.find('1') != std::string::npos;
+    auto r = run(input);
+    ASSERT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+  }
+  EXPECT_GT(cut_in_a_grid, 100);
+  EXPECT_GT(crosses_before_the_end, 100);
+}
+
+// The largest count after a short input: the -1 lines come as fast as they
+// can be written; here a file-size limit stops them after a few megabytes.
+TEST(Crossgrid, LargestCountAfterAShortInput) {
+  const std::string input = "2147483647 3 3 0 1 0 1 1 1 0 1 0";
+  const std::string head = "010\n111\n010\n";
+  {
+    auto r = run("1000000 3 3 0 1 0 1 1 1 0 1 0");
+    std::string expected = head;
+    for (int i = 1; i < 1000000; i++) expected += "-1\n";
+    EXPECT_TRUE(r.out == expected);
+    EXPECT_EQ(r.status, 0);
+  }
+  harness::Options options;
+  options.file_size = 3 << 20;
+  auto r = harness::run(harness::program("crossgrid"), input, options);
+  ASSERT_EQ(r.out.size(), std::size_t{3} << 20);
+  EXPECT_EQ(r.out.substr(0, head.size()), head);
+  bool all_no_cross = true;
+  for (std::size_t i = head.size(); i + 3 <= r.out.size(); i += 3) all_no_cross &= r.out.compare(i, 3, "-1\n") == 0;
+  EXPECT_TRUE(all_no_cross);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "crossgrid: cannot write standard output\n");
+}
+
+// Input fed piece by piece through a pipe, output on a terminal: each result
+// comes once the byte after the test case's last cell has come, before the
+// next test case is sent.
+TEST(Crossgrid, AnswersEachTestCaseAsItArrives) {
+  harness::Terminal terminal(harness::program("crossgrid"));
+  terminal.send("5\n3 3\n0 1 0\n1 1 1\n0 1");
+  EXPECT_EQ(terminal.read(1, 200ms), "");
+  terminal.send(" 0");
+  EXPECT_EQ(terminal.read(1, 200ms), "");  // the last cell may go on
+  terminal.send("\n");
+  EXPECT_EQ(terminal.read(12, 5000ms), "010\n111\n010\n");
+  terminal.send("0 1000\n");
+  EXPECT_EQ(terminal.read(3, 5000ms), "-1\n");
+  terminal.send("2 2 1 1 1 1\t");
+  EXPECT_EQ(terminal.read(3, 5000ms), "-1\n");
+  terminal.send("1 1 7 x");
+  EXPECT_EQ(terminal.read(6, 5000ms), "-1\n-1\n");
+  terminal.close_input();
+  std::string rest;
+  EXPECT_EQ(terminal.finish(&rest), 0);
+  EXPECT_EQ(rest, "");
 }
 
 // Each result is written out before the next test case is read.

@@ -7,10 +7,15 @@
 //     read-error flag, and no more pieces taken than the stream takes;
 //   - the buffer's edges: a token ending on the buffer's last byte, a sign
 //     alone at its end, reads after the end of the input;
-//   - a table of exact texts, one behaviour each.
+//   - a table of exact texts, one behaviour each;
+//   - the programs on the reader: a token far longer than their address
+//     space, a system read that fails part-way, and any address-space limit
+//     at which they start.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <functional>
 #include <ios>
 #include <istream>
 #include <random>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "programs/reader/reader.hpp"
+#include "run.hpp"
 
 namespace {
 
@@ -170,7 +176,10 @@ const std::vector<std::string> tokens = {
     "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
     "18446744073709551615", "18446744073709551616", "-18446744073709551616", "99999999999999999999999",
     "00000000000000000000042", "-0000000000000000000000009223372036854775808", "+00000000000000000000032767",
-    "1844674407370955161", "184467440737095516150", ".", "5.", "x", "1,000", "\x80", "\xff", "\xa0", "\x85"};
+    "1844674407370955161", "184467440737095516150", ".", "5.", "x", "1,000", "\x80", "\xff", "\xa0", "\x85",
+    // bytes next to the digits' codes within eight bytes of digits
+    "1234567:", "123456;8", "12345678<9", "1234567=8", "0000000>", "1234?567", "1234567/", "12345678/9", "9999999@",
+    "12345678901234567:", "\xb0\xb1\xb2\xb3\xb4\xb5\xb6\xb7", "1234567\xb8"};
 
 // A random separator: white space of every kind, or a byte that is not.
 std::string separator(std::mt19937_64& random) {
@@ -260,6 +269,27 @@ TEST(Reader, ReadsAsTheStreamDoesThroughTheFullBuffer) {
   }
 }
 
+// Tokens many times longer than the buffer, in pieces of a few sizes; the
+// last ones end just where the first buffer ends or right after it.
+TEST(Reader, ReadsTokensLongerThanTheBuffer) {
+  constexpr std::size_t size = std::size_t{1} << 16;
+  const std::string zeros(200000, '0');
+  const std::vector<std::string> texts = {
+      "5 -" + zeros + "7 8", "+" + zeros + " 9", zeros + "12345678901234567890123 4", "1 " + std::string(300000, '9') + " 2",
+      "4 1" + zeros + " 2", "-" + zeros, "3 " + zeros + "x", "4 1" + std::string(size - 3, '0') + " 2",
+      "4 1" + std::string(size - 4, '0') + " 2", std::string(size, '1') + " 2", "-" + zeros + "9223372036854775808 1"};
+  std::mt19937_64 random(3);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    for (const std::size_t most : {std::size_t{7}, std::size_t{8192}, size}) {
+      Script script{{}};
+      for (std::size_t at = 0; at < text.size(); at += most) script.pieces.push_back(text.substr(at, most));
+      expect_reads_as_the_stream<size>(script, {2, 2, 2, 2});
+      expect_reads_as_the_stream<size>(random_script(random, text, most), {1, 2, 0, 2});
+    }
+  }
+}
+
 // Exact scripts at the buffer's edges and the reading rules, each against
 // the stream and with the outcome it must have.
 TEST(Reader, BufferEdgesAndRules) {
@@ -305,6 +335,179 @@ TEST(Reader, WhiteSpaceIsTheCLocales) {
       expect_reads_as_the_stream<1 << 16>(script, {1, 1, 1});
     }
   }
+}
+
+// The programs on the reader, each with an input and its answer.
+struct Program {
+  const char* name;
+  std::string input, out;
+};
+
+std::string swapsweep_input(int pairs) {
+  std::mt19937_64 random(4);
+  std::string text = std::to_string(pairs) + "\n";
+  for (int i = 0; i < pairs; ++i) text += std::to_string(random() % 100000) + " " + std::to_string(random() % 300) + "\n";
+  return text;
+}
+
+std::string crossgrid_input() {
+  std::string text = "2\n";
+  for (int k = 0; k < 2; ++k) {
+    text += "400 400\n";
+    for (int i = 0; i < 400 * 400; ++i) text += (i * 7 + k) % 11 ? "1 " : "0 ";
+  }
+  return text;
+}
+
+const std::vector<Program>& programs() {
+  static const std::vector<Program> all = [] {
+    std::vector<Program> p = {{"swapsweep", swapsweep_input(20000), ""}, {"crossgrid", crossgrid_input(), ""}};
+    for (Program& program : p) program.out = harness::run(harness::program(program.name), program.input).out;
+    return p;
+  }();
+  return all;
+}
+
+constexpr long long page = 4096;
+
+harness::Result run_within(const Program& p, long long limit, const std::string& input) {
+  return harness::run(harness::program(p.name), input, {.address_space = limit});
+}
+
+// A run that got past the loader: one that fails there ends with status 127
+// and the loader's message (for a dynamically linked build, as the one-file
+// bundles are, that message can be just "out of memory"; the programs never
+// end with 127 themselves), or is killed silently before the program's first
+// instruction. An abort is the program's own.
+bool started(const harness::Result& r) {
+  const bool killed_silently = r.signal != 0 && r.signal != SIGABRT && r.err.empty();
+  const bool loader_message = r.status == 127;
+  return !(r.out.empty() && (killed_silently || loader_message));
+}
+
+// The least limit, in whole pages between `low` (not `holds`) and `high`
+// (`holds`), at which `holds` is true.
+long long least_limit(const std::function<bool(long long)>& holds, long long low, long long high) {
+  while (high - low > page) {
+    const long long middle = (low + high) / 2 / page * page;
+    (holds(middle) ? high : low) = middle;
+  }
+  return high;
+}
+
+// Between the least limit at which a program starts and the least at which
+// it answers, it ends with its message and status 1 or answers; it never
+// aborts or dies by a signal. crossgrid allocates nothing: once it starts,
+// it answers.
+TEST(ReaderPrograms, AnyAddressSpaceLimit) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
+#endif
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const long long low = 64 * 1024, high = 1LL << 30;
+    ASSERT_FALSE(started(run_within(p, low, p.input)));
+    const long long starts = least_limit([&](long long l) { return started(run_within(p, l, p.input)); }, low, high);
+    const long long answers = least_limit(
+        [&](long long l) {
+          const harness::Result r = run_within(p, l, p.input);
+          return r.status == 0 && r.out == p.out;
+        },
+        low, high);
+    ASSERT_LE(starts, answers);
+    if (std::string(p.name) == "crossgrid") {
+      EXPECT_EQ(answers, starts);
+    }
+    // Every page near the start, where the C++ runtime's own reserves are
+    // missing too, then steps up to the need.
+    std::vector<long long> limits = {starts - page, answers - page, answers};
+    for (int pages = 0; pages < 64; ++pages) limits.push_back(starts + pages * page);
+    for (int step = 1; step < 16; ++step) limits.push_back((starts + (answers - starts) * step / 16) / page * page);
+    int out_of_memory = 0;
+    for (const long long limit : limits) {
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      const harness::Result r = run_within(p, limit, p.input);
+      if (!started(r)) {
+        EXPECT_LT(limit, starts);
+        continue;
+      }
+      EXPECT_EQ(r.signal, 0);
+      if (r.status == 0) {
+        EXPECT_EQ(r.out, p.out);
+        EXPECT_EQ(r.err, "");
+      } else {
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(p.name) + ": out of memory\n");
+        EXPECT_EQ(r.status, 1);
+        ++out_of_memory;
+      }
+    }
+    if (std::string(p.name) == "swapsweep") {
+      EXPECT_GT(out_of_memory, 4) << "starts within " << starts << " bytes, answers within " << answers;
+    }
+  }
+}
+
+// A token many times longer than the whole address space is read as it
+// comes, in the buffer's memory.
+TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
+#endif
+  const std::string zeros(48 << 20, '0');
+  const struct {
+    const char* name;
+    std::string input, out;
+  } cases[] = {
+      {"swapsweep", "2 -" + zeros + "5 +" + zeros + "3 -" + zeros + "4 1", "2"},
+      {"crossgrid", "1 3 " + zeros + "3 0 1 0 1 " + zeros + "1 1 0 +" + zeros + "1 0", "010\n111\n010\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Program p{c.name, c.input, c.out};
+    const long long starts =
+        least_limit([&](long long l) { return started(run_within(p, l, "1 4 4")); }, 64 * 1024, 1LL << 30);
+    for (const long long extra : {64 * page, 256 * page}) {
+      SCOPED_TRACE("limit " + std::to_string(starts + extra));
+      const harness::Result r = run_within(p, starts + extra, c.input);
+      EXPECT_EQ(r.out, c.out);
+      EXPECT_EQ(r.status, 0);
+    }
+  }
+}
+
+// A system read fails part-way: the input ends where the read before it
+// ended, so the programs answer for what came before, and then say that
+// standard input could not be read. The first read fills the reader's
+// buffer; the token that ran into the failure is not read.
+TEST(ReaderPrograms, AReadThatFailsPartWay) {
+  constexpr std::size_t buffer = std::size_t{1} << 16;
+  // swapsweep: 16380 pairs (4, 2) and then one whose centre 900 is cut after
+  // its 9. Read as 9, the last interval would lie apart from the others;
+  // unread, the pair repeats (4, 2), and all 16381 overlap.
+  std::string pairs = "16381";
+  pairs += std::string(buffer - 1 - 16380 * 4 - pairs.size(), ' ');
+  for (int i = 0; i < 16380; ++i) pairs += "4 2\n";
+  pairs += "9";
+  ASSERT_EQ(pairs.size(), buffer);
+  pairs += "00 2\n";
+  harness::Result r = harness::run(harness::program("swapsweep"), pairs, {.fail_call = 2});
+  EXPECT_EQ(r.out, "16381");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "swapsweep: cannot read standard input\n");
+
+  // crossgrid: the first test case comes whole in the first read (then 3
+  // writes, one per line); the second's only cell, 7, is cut off: the cell
+  // keeps its 0, and the third test case reads nothing.
+  std::string grid = "3\n3 3 0 1 0 1 1 1 0 1 0\n";
+  grid += std::string(buffer - grid.size() - 4, ' ') + "1 1 ";
+  ASSERT_EQ(grid.size(), buffer);
+  grid += "7 3 3 0 1 0 1 1 1 0 1 0\n";
+  r = harness::run(harness::program("crossgrid"), grid, {.fail_call = 5});
+  EXPECT_EQ(r.out, "010\n111\n010\n-1\n-1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "crossgrid: cannot read standard input\n");
+  EXPECT_FALSE(r.failed_write);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "order/exchange_sort.hpp"
-#include "programs/swapsweep/input.hpp"
 #include "order/exchange_order.hpp"
 #include "expect.hpp"
 #include "run.hpp"
@@ -245,105 +244,6 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
   }
   // The inputs must reach the cases where a stable sort would be wrong.
   EXPECT_GT(differs_from_stable, 2000);
-}
-
-// The program's reading against the stream's own formatted input, on texts
-// of random tokens: the same values in the same order, and the first failure
-// at the same place.
-// A stream buffer that hands out its text `chunk` bytes at a time (all of it
-// for 0), as a pipe or a terminal does, and fails like a system read once
-// `fails_after` bytes are out.
-class Trickle : public std::streambuf {
- public:
-  Trickle(std::string text, std::size_t chunk, std::size_t fails_after = std::string::npos)
-      : text_(std::move(text)), chunk_(chunk), fails_after_(fails_after) {}
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (given_ >= fails_after_) throw std::ios_base::failure("read failed");
-    std::size_t size = std::min(chunk_ == 0 ? text_.size() : chunk_, text_.size() - given_);
-    size = std::min(size, fails_after_ - given_);
-    if (size == 0) return traits_type::eof();
-    char* const first = text_.data() + given_;
-    setg(first, first, first + size);
-    given_ += size;
-    return traits_type::to_int_type(*first);
-  }
-
- private:
-  std::string text_;
-  std::size_t chunk_, fails_after_, given_ = 0;
-};
-
-// Reads all of `text` with the program's reader and with the stream's own
-// formatted input, each from a Trickle, and expects the same values, the
-// first failure at the same place, and the reader's rules after it.
-void expect_reads_as_the_stream(const std::string& text, std::size_t chunk, std::size_t fails_after) {
-  Trickle expected_source(text, chunk, fails_after);
-  std::istream expected_in(&expected_source);
-  std::vector<std::int64_t> expected;
-  for (std::int64_t value; expected_in >> value;) expected.push_back(value);
-
-  Trickle source(text, chunk, fails_after);
-  std::streambuf* const saved = std::cin.rdbuf(&source);
-  swapsweep::Input input;
-  std::vector<std::int64_t> got;
-  std::int64_t value = 12345;
-  while (input.read(value)) got.push_back(value);
-  const bool kept = value == (got.empty() ? 12345 : got.back());  // a failed read leaves it
-  const bool stays_failed = !input.read(value);
-  const bool unreadable = input.unreadable;
-  std::cin.rdbuf(saved);
-
-  ASSERT_EQ(got, expected);
-  ASSERT_TRUE(kept);
-  ASSERT_TRUE(stays_failed);
-  ASSERT_EQ(unreadable, expected_in.bad());
-}
-
-// The program's reading against the stream's own formatted input, on texts
-// of random tokens handed out whole, in small pieces, and cut by a failing
-// read; and on long texts that cross the reader's buffer, with tokens longer
-// than it.
-TEST(SwapsweepInput, ReadsAsTheStreamDoes) {
-  const std::vector<std::string> pieces = {
-      "0", "7", "-3", "+12", "007", "-0", "+", "-", "+-1", "--2", "0x1f", "1e5", "12abc", "1-2", "3+4",
-      "9223372036854775807", "-9223372036854775808", "9223372036854775808", "-9223372036854775809",
-      "99999999999999999999999", "00000000000000000000042", " ", "  ", "\n", "\r\n", "\t", "\v", "\f", "\r",
-      std::string(1, '\0'), "\x80", "\xff", ".", "5.", "x"};
-  std::mt19937_64 random(5);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int count = static_cast<int>(random() % 12);
-    for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()] + (random() % 3 == 0 ? "" : " ");
-    SCOPED_TRACE(::testing::PrintToString(text));
-    const std::size_t chunk = random() % 4, fails_after = random() % 3 == 0 ? random() % (text.size() + 1) : std::string::npos;
-    expect_reads_as_the_stream(text, chunk, fails_after);
-  }
-  for (int round = 0; round < 12; ++round) {
-    std::string text;
-    while (text.size() < 150000) {
-      if (random() % 2000 == 0) {
-        text += std::string(70000 + random() % 3, '0') + "12 ";  // longer than the buffer
-      } else {
-        text += std::to_string(static_cast<std::int64_t>(random())) + (random() % 9 == 0 ? "\n" : " ");
-      }
-    }
-    if (round % 3 == 0) text += "x";
-    SCOPED_TRACE(round);
-    const std::size_t chunks[] = {0, 1, 8192, 65535, 65537};
-    expect_reads_as_the_stream(text, chunks[round % 5], round % 4 == 1 ? random() % text.size() : std::string::npos);
-  }
-  // Tokens many times longer than the buffer, which the reader squeezes; the
-  // last one ends just where the buffer is first squeezed.
-  const std::string zeros(200000, '0');
-  for (const std::string& text : {"5 -" + zeros + "7 8", "+" + zeros + " 9", zeros + "12345678901234567890123 4",
-                                  "1 " + std::string(300000, '9') + " 2", "4 1" + zeros + " 2", "-" + zeros,
-                                  "3 " + zeros + "x", "4 1" + std::string(65535, '0') + " 2"}) {
-    SCOPED_TRACE(text.size());
-    for (const std::size_t chunk : {0, 7, 8192}) expect_reads_as_the_stream(text, chunk, std::string::npos);
-  }
 }
 
 // What the program should print for `input`: read as it reads (a failed read

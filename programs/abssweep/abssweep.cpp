@@ -8,14 +8,12 @@
 //
 // Nothing is allocated: the events, the input buffer and the output all live
 // in static storage, so a program that starts has all the memory it needs.
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "events.hpp"
+#include "programs/reader/output.hpp"
 #include "programs/reader/reader.hpp"
 
 using abssweep::MAX;
@@ -40,23 +38,8 @@ bool encode(long long& centre, long long& radius, long long& start, long long& e
          start > 0 && !__builtin_add_overflow(radius, centre, &end);
 }
 
-// Writes all of `text` to descriptor `fd`; false when a write fails.
-bool write_all(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, text, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    text += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 int fail(const char* why) {
-  char line[80] = "abssweep: ";
-  std::strncat(line, why, sizeof line - std::strlen(line) - 2);
-  std::strcat(line, "\n");
-  write_all(2, line, std::strlen(line));
+  reader::complain("abssweep", why);
   return 1;
 }
 
@@ -68,7 +51,7 @@ bool write_answer(long long best) {
   auto value = static_cast<unsigned long long>(best);
   do *--at = static_cast<char>('0' + value % 10);
   while ((value /= 10) != 0);
-  return write_all(1, at, static_cast<std::size_t>(text + sizeof text - at));
+  return reader::write_all(1, std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
 }
 
 }  // namespace

@@ -8,27 +8,33 @@
 // current grid, hold what earlier test cases left there.
 #include <charconv>
 #include <csignal>
-#include <iostream>
+#include <cstring>
+
+#include "programs/reader/output.hpp"
+#include "programs/reader/reader.hpp"
 
 int t, n, m;
 int matrix[502][502];
 int res;
 
-// Reads one value into x. A failed read leaves x unchanged (the stream itself
-// would store a limit for an out-of-range value) and fails every later read.
-void read(int& x) {
-  int v;
-  if (std::cin >> v) x = v;
-}
+// Input and output go through fixed buffers with read(2) and write(2): the
+// program allocates nothing, so it runs under any memory limit that lets it
+// start. A failed read leaves its variable unchanged and fails every later
+// read, as the stream's formatted input does.
+reader::Input input;
+reader::Output<1 << 13> output;  // one line at a time: 500 cells of up to 10 digits
 
 // A cross is placed where all five of its cells hold 1; its cells then hold
 // the negated cross number, so they never take part in another cross.
 void place_crosses() {
   res = 0;
+  // Past the centre, the four other tests are taken together, without a
+  // branch each: on a grid of random cells each branch would be mispredicted
+  // often.
   for (int r = 1; r <= n; r++)
     for (int c = 1; c <= m; c++)
-      if (matrix[r][c] == 1 && matrix[r][c - 1] == 1 && matrix[r + 1][c] == 1 && matrix[r][c + 1] == 1 &&
-          matrix[r - 1][c] == 1) {
+      if (matrix[r][c] == 1 &&
+          ((matrix[r][c - 1] == 1) & (matrix[r + 1][c] == 1) & (matrix[r][c + 1] == 1) & (matrix[r - 1][c] == 1))) {
         res++;
         matrix[r][c] = matrix[r][c - 1] = matrix[r + 1][c] = matrix[r][c + 1] = matrix[r - 1][c] = -res;
       }
@@ -38,47 +44,81 @@ void place_crosses() {
 unsigned magnitude(int x) { return x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x); }
 
 // Writes row r, every cell as its magnitude with nothing between them, and a
-// line end. The row is formatted here and written in one piece: a stream
-// insertion per cell would cost more than reading the cell did.
-void write_row(int r) {
-  char line[500 * 10 + 1];  // up to 500 cells of up to 10 digits, and the line end
+// line end, in one write.
+bool write_row(int r) {
+  char* const line = output.next();
   char* end = line;
-  for (int c = 1; c <= m; c++) end = std::to_chars(end, line + sizeof line, magnitude(matrix[r][c])).ptr;
+  for (int c = 1; c <= m; c++) {
+    const unsigned x = magnitude(matrix[r][c]);
+    if (x < 10) {
+      *end++ = static_cast<char>('0' + x);  // most cells: 0, 1 or a small cross number
+    } else {
+      end = std::to_chars(end, line + output.room(), x).ptr;
+    }
+  }
   *end++ = '\n';
-  std::cout.write(line, end - line) << std::flush;
+  output.advance(static_cast<std::size_t>(end - line));
+  return output.flush();
+}
+
+bool write_no_cross() {
+  output.put("-1\n");
+  return output.flush();
+}
+
+// Once a read of a test case's first number fails, every read before it in
+// the run has been done and every later one fails: each remaining test case
+// keeps the previous grid, whose every possible cross the previous scan
+// placed (a centre it passed by has a cell that is not 1, and cells never
+// become 1 again), so each prints -1. They are written in large pieces.
+bool write_no_cross_times(long long count) {
+  static char lines[3 << 13];  // "-1\n" repeated
+  if (lines[0] == 0)
+    for (std::size_t i = 0; i < sizeof lines; i += 3) std::memcpy(lines + i, "-1\n", 3);
+  while (count > 0) {
+    const long long part = count < static_cast<long long>(sizeof lines / 3) ? count : sizeof lines / 3;
+    if (!reader::write_all(1, std::string_view(lines, static_cast<std::size_t>(part) * 3))) return false;
+    count -= part;
+  }
+  return true;
+}
+
+int fail(const char* why) {
+  reader::complain("crossgrid", why);
+  return 1;
 }
 
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);  // every line end flushes, so output never waits on input
+  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown past its limit
 
-  read(t);
+  input.read(t);
   for (int k = 0; k < t; k++) {
-    read(n);
-    read(m);
-    if (n > 500 || m > 500) {
-      std::cerr << "crossgrid: grid larger than 500 x 500\n";
-      return 1;
+    if (!input.read(n)) {
+      if (!write_no_cross_times(static_cast<long long>(t) - k)) return fail("cannot write standard output");
+      break;
     }
-    for (int r = 1; r <= n; r++)
-      for (int c = 1; c <= m; c++) read(matrix[r][c]);
-    place_crosses();
+    input.read(m);
+    // A grid with no rows or no columns has no cell to read or scan, whatever
+    // its other size (and the row loops are not run up to it); a larger one
+    // would reach past the matrix.
+    res = 0;
+    if (n > 0 && m > 0) {
+      if (n > 500 || m > 500) return fail("grid larger than 500 x 500");
+      for (int r = 1; r <= n; r++)
+        for (int c = 1; c <= m; c++) input.read(matrix[r][c]);
+      place_crosses();
+    }
+    bool written = true;
     if (res <= 0) {
-      std::cout << "-1\n" << std::flush;
+      written = write_no_cross();
     } else {
-      for (int r = 1; r <= n; r++) write_row(r);
+      for (int r = 1; r <= n && written; r++) written = write_row(r);
     }
-    if (!std::cout) {
-      std::cerr << "crossgrid: cannot write standard output\n";
-      return 1;
-    }
+    if (!written) return fail("cannot write standard output");
   }
   // A failed system read was taken as the end of the input; the results
   // written are those of the input read, but the run did not succeed.
-  if (std::cin.bad()) {
-    std::cerr << "crossgrid: cannot read standard input\n";
-    return 1;
-  }
+  if (input.unreadable()) return fail("cannot read standard input");
   return 0;
 }

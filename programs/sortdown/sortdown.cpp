@@ -1,16 +1,14 @@
 // sortdown: reads a count and that many integers ("%i" forms: decimal, octal
 // after a leading 0, hexadecimal after 0x) and prints them largest first, one
 // per line.
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
+#include "programs/reader/output.hpp"
+#include "programs/reader/reader.hpp"
 #include "scan.hpp"
 
 int a[105];
@@ -20,46 +18,19 @@ int s1(int a, int b) { return a > b ? 1 : 0; }
 
 namespace {
 
-// Standard input for the scanner: an interrupted read is repeated and a
-// non-blocking descriptor waited on; any other failure ends the input.
+// Standard input for the scanner, read as the plain programs' reader reads
+// it: an interrupted read is repeated and a non-blocking descriptor waited
+// on; any other failure ends the input.
 struct StandardInput {
-  long operator()(char* into, std::size_t room) const {
-    for (;;) {
-      const ssize_t got = ::read(0, into, room);
-      if (got >= 0) return got;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd ready{0, POLLIN, 0};
-        ::poll(&ready, 1, -1);
-      } else if (errno != EINTR) {
-        return -1;
-      }
-    }
-  }
+  long operator()(char* into, std::size_t room) const { return reader::Descriptor{0}.read(into, room); }
 };
 
 // Static, like the numbers: the buffer is in place before the first
 // statement, and no stack or heap is needed for it.
 sortdown::Scanner<StandardInput> in{StandardInput{}};
 
-// Writes all of bytes[0..length) to descriptor fd; false when a write fails.
-bool write_all(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t put = ::write(fd, bytes, length);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += put;
-    length -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 int complain(const char* what) {
-  char line[80] = "sortdown: ";
-  std::strncat(line, what, sizeof line - std::strlen(line) - 2);
-  std::strcat(line, "\n");
-  write_all(2, line, std::strlen(line));
+  reader::complain("sortdown", what);
   return 1;
 }
 
@@ -68,7 +39,7 @@ bool write_line(int v) {
   char line[16];
   char* end = std::to_chars(line, line + sizeof line - 1, v).ptr;
   *end++ = '\n';
-  return write_all(1, line, static_cast<std::size_t>(end - line));
+  return reader::write_all(1, std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 // A failed read leaves its value unchanged.

@@ -3,15 +3,19 @@
 // and prints the largest running total of the weights taken in the order the
 // quadratic exchange sort leaves the events. That order is computed directly
 // in O(n log n) (order/exchange_order.hpp).
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
-#include <iostream>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
-#include "input.hpp"
+#include "merged_sweep.hpp"
 #include "order/exchange_order.hpp"
+#include "programs/reader/output.hpp"
+#include "programs/reader/reader.hpp"
 
 namespace {
 
@@ -23,7 +27,11 @@ constexpr std::int64_t capacity = 100002;
 // Record indices are 32-bit: 2 * most_pairs records at most.
 constexpr std::int64_t most_pairs = (std::int64_t{1} << 31) - 1;
 
-swapsweep::Input input;
+// Input and output go through fixed buffers with read(2) and write(2): the
+// program allocates nothing before its events, so under any memory limit it
+// either runs or reports that memory ran out.
+reader::Input input;
+reader::Output<64> output;
 std::int64_t n, x, y;
 // The events in input order, by position: record 2i is pair i's start, of
 // weight +1, and record 2i+1 its end, of weight -1. They are held in 32 bits
@@ -32,16 +40,32 @@ swapsweep::Positions niz2;
 std::int64_t k, res, maxi;
 
 int fail(const char* why) {
-  std::cerr << "swapsweep: " << why << '\n';
+  reader::complain("swapsweep", why);
   return 1;
 }
 
 }  // namespace
 
+// Memory that runs out ends the program with its message at once. Throwing
+// std::bad_alloc takes memory too, and where the limit leaves none for it,
+// the throw itself would abort. Nothing has been written by then: output
+// comes only at the end.
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  reader::complain("swapsweep", "out of memory");
+  _exit(1);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not a kill
-  std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);  // nothing is written before the input is read
+  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown past its limit
   try {
     input.read(n);
     niz2.reserve(static_cast<std::size_t>(2 * std::clamp<std::int64_t>(n, 0, capacity)));
@@ -60,18 +84,23 @@ int main() {
       niz2.push_back(static_cast<std::int64_t>(uy + ux));
       ++k;
     }
-    // The sweep, over the events in the exchange sort's order.
-    for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
-      res += j % 2 == 0 ? +1 : -1;
-      if (res >= maxi) maxi = res;
+    // The sweep, over the events in the exchange sort's order; where that
+    // order cannot change the answer, over the starts and ends merged.
+    maxi = niz2.visit([](auto position) { return swapsweep::merged_sweep(position); });
+    if (maxi < 0) {
+      maxi = 0;
+      for (const std::uint32_t j : swapsweep::exchange_order(niz2)) {
+        res += j % 2 == 0 ? +1 : -1;
+        if (res >= maxi) maxi = res;
+      }
     }
   } catch (const std::bad_alloc&) {
     return fail("out of memory");
   }
-  std::cout << maxi;
-  if (!std::cout.flush()) return fail("cannot write standard output");
+  output.put_number(maxi);
+  if (!output.flush()) return fail("cannot write standard output");
   // A failed system read was taken as the end of the input; the answer
   // written is that of the input read, but the run did not succeed.
-  if (input.unreadable) return fail("cannot read standard input");
+  if (input.unreadable()) return fail("cannot read standard input");
   return 0;
 }

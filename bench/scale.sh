@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Growth: each heavy program, its strong rival and the read(2) floor at sizes
+# from 10^3 up to the program's capacity (swapsweep, which takes any count,
+# up to 10^7 pairs), with time and peak memory against the size drawn on
+# log-log axes by gnuplot into bench/plots/<program>.svg; the figures behind
+# each plot are kept in bench/plots/<program>.dat. The three commands
+# alternate run by run (bench/measure), and each point is a median.
+# Usage: bench/scale.sh [build-dir]   (ONLY="abssweep ..." picks programs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+seed=${SEED:-20261220}
+only=${ONLY:-abssweep splitsweep swapsweep crossgrid crossbatch}
+if ! command -v gnuplot >/dev/null; then
+  echo "bench-scale: gnuplot is not installed (apt-get install gnuplot-nox); nothing measured" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p bench/plots
+
+# Sizes, in the unit of each program's x axis, and how to make an input of
+# that size: gen_<program> arguments after the shape and seed.
+pairs() { echo "$1"; }
+# Grid programs: one square grid of about n cells up to 500 x 500, then
+# several grids of 500 x 500.
+cells() {
+  if (($1 <= 250000)); then
+    echo "1 $(awk -v n="$1" 'BEGIN { printf "%d", sqrt(n) + 0.5 }')"
+  else
+    echo "$(($1 / 250000)) 500"
+  fi
+}
+declare -A shape sizes unit
+shape[abssweep]=random; unit[abssweep]=pairs
+sizes[abssweep]="1000 3162 10000 31623 100005"
+shape[splitsweep]=random; unit[splitsweep]=pairs
+sizes[splitsweep]="1000 3162 10000 31623 100000"
+shape[swapsweep]=wide; unit[swapsweep]=pairs
+sizes[swapsweep]="1000 3162 10000 31623 100002 316228 1000000 3162278 10000000"
+shape[crossgrid]=dense; unit[crossgrid]=cells
+sizes[crossgrid]="1000 3162 10000 31623 100000 250000 1000000 5000000"
+shape[crossbatch]=tiling; unit[crossbatch]=cells
+sizes[crossbatch]="1000 3162 10000 31623 100000 250000 1250000"
+
+# Fewer runs where one run is long.
+runs_for() {
+  local bytes
+  bytes=$(stat -c %s "$1")
+  if ((bytes < 4000000)); then echo 15; elif ((bytes < 100000000)); then echo 5; else echo 3; fi
+}
+
+failed=0
+for program in $only; do
+  data="bench/plots/$program.dat"
+  printf '# %s, shape %s: %s, then median time (s) and peak KiB of the program, its rival and the floor\n' \
+    "$program" "${shape[$program]}" "${unit[$program]}" >"$data"
+  printf '%-11s %10s %9s %9s %9s %9s %9s %9s\n' "$program" "${unit[$program]}" "time (s)" "peak KiB" \
+    "rival (s)" "peak KiB" "floor (s)" "peak KiB"
+  for n in ${sizes[$program]}; do
+    input="$work/input.txt"
+    # shellcheck disable=SC2046  # the generator's size arguments split on purpose
+    "$build/bench/gen_$program" "${shape[$program]}" "$seed" $("${unit[$program]}" "$n") >"$input"
+    "$build/bin/$program" <"$input" >"$work/program.out" || true
+    "$build/bench/strong_$program" <"$input" >"$work/rival.out" || true
+    if ! cmp -s "$work/program.out" "$work/rival.out"; then
+      echo "bench-scale: the rival of $program prints other bytes at $n ${unit[$program]}" >&2
+      failed=1
+    fi
+    mapfile -t lines < <("$build/bench/measure" "$(runs_for "$input")" "$input" "$build/bin/$program" \
+      "$build/bench/strong_$program" "$build/bench/floor")
+    row="$n ${lines[0]} ${lines[1]} ${lines[2]}"
+    echo "$row" >>"$data"
+    # shellcheck disable=SC2086
+    printf '%-11s %10s %9s %9s %9s %9s %9s %9s\n' "" $row
+  done
+  gnuplot <<PLOT
+set terminal svg size 960,400 dynamic noenhanced font "sans,12" background "white"
+set output "bench/plots/$program.svg"
+set multiplot layout 1,2 title "$program (${shape[$program]} inputs): medians against the input size, log-log"
+set logscale xy
+set grid
+set key top left
+set xlabel "${unit[$program]}"
+set format x "10^%L"
+set format y "%g"
+set style data linespoints
+set pointsize 0.7
+set ylabel "time (s)"
+plot "$data" using 1:2 pt 7 title "$program", \
+     "" using 1:4 pt 7 title "strong rival", \
+     "" using 1:6 pt 7 title "read(2) floor"
+set ylabel "peak resident memory (MiB)"
+plot "$data" using 1:(\$3/1024) pt 7 title "$program", \
+     "" using 1:(\$5/1024) pt 7 title "strong rival", \
+     "" using 1:(\$7/1024) pt 7 title "read(2) floor"
+unset multiplot
+PLOT
+done
+exit $failed

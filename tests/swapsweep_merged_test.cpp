@@ -1,0 +1,96 @@
+// swapsweep's merged sweep, used where no start meets an end, against the
+// literal exchange sort and sweep; and its radix sort against std::sort at
+// every count of digits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "order/exchange_sort.hpp"
+#include "programs/swapsweep/merged_sweep.hpp"
+#include "tests/swapsweep_cases.hpp"
+
+namespace {
+
+using swapsweep_cases::Pair;
+
+// Pairs spread over `spread` around `centre`, with radii below `reach`:
+// starts rarely meet ends.
+std::vector<Pair> spread_pairs(std::mt19937_64& random, int count, std::int64_t centre, std::int64_t spread,
+                               std::int64_t reach) {
+  std::vector<Pair> pairs;
+  for (int i = 0; i < count; ++i)
+    pairs.push_back({centre + swapsweep_cases::draw(random, -spread, spread), swapsweep_cases::draw(random, -reach, reach)});
+  return pairs;
+}
+
+TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
+  std::mt19937_64 random(21);
+  int answered = 0, declined = 0;
+  const std::int64_t spreads[] = {3, 1000, 1 << 20, std::int64_t{1} << 31, std::int64_t{1} << 32, std::int64_t{1} << 40};
+  for (int round = 0; round < 3000; ++round) {
+    const int count = static_cast<int>(random() % 120);
+    const std::vector<Pair> pairs =
+        round % 3 == 0 ? swapsweep_cases::random_pairs(random, count)
+                       : spread_pairs(random, count, static_cast<std::int64_t>(random() >> 2) - (std::int64_t{1} << 61),
+                                      spreads[random() % 6] / 2, static_cast<std::int64_t>(random() % 64));
+    const std::vector<std::int64_t> position = swapsweep_cases::events(pairs);
+    const std::int64_t merged = swapsweep::merged_sweep(std::span<const std::int64_t>(position));
+    std::vector<std::int32_t> narrow;
+    bool fits = true;
+    for (const std::int64_t p : position) {
+      fits &= p == static_cast<std::int32_t>(p);
+      narrow.push_back(static_cast<std::int32_t>(p));
+    }
+    if (fits) {
+      ASSERT_EQ(swapsweep::merged_sweep(std::span<const std::int32_t>(narrow)), merged) << "round " << round;
+    }
+    if (merged < 0) {
+      ++declined;
+      continue;
+    }
+    ++answered;
+    ASSERT_EQ(merged, swapsweep_cases::sweep(swapsweep::literal_exchange_order(position))) << "round " << round;
+  }
+  EXPECT_GT(answered, 1000);
+  EXPECT_GT(declined, 500);
+}
+
+// A start on an end, anywhere in the order: the merged sweep declines.
+TEST(SwapsweepMerged, DeclinesWhereAStartMeetsAnEnd) {
+  const std::vector<std::vector<Pair>> cases = {
+      {{1, 1}, {3, 1}},            // 0..2 and 2..4: start 3 > end 2, no meeting
+      {{1, 1}, {2, 1}},            // ends at 2, starts at 2
+      {{10, 0}, {6, 5}},           // radius 0 at 10 starts at 11, where 1..11 ends
+  };
+  const std::int64_t want[] = {1, -1, -1};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::vector<std::int64_t> position = swapsweep_cases::events(cases[i]);
+    EXPECT_EQ(swapsweep::merged_sweep(std::span<const std::int64_t>(position)), want[i]) << i;
+  }
+}
+
+TEST(SwapsweepMerged, RadixSortsAsStdSortAtEveryDigitCount) {
+  std::mt19937_64 random(22);
+  for (int round = 0; round < 400; ++round) {
+    const int shift = static_cast<int>(random() % 40);  // spreads of 1 to 2^40: 0 to 4 digits
+    const std::uint64_t base = random();
+    std::vector<std::uint64_t> key(random() % 3000), spare;
+    for (std::uint64_t& k : key) k = base + (random() >> (63 - shift)) % 4;
+    for (std::uint64_t& k : key) k = random() % 5 == 0 ? base : k + (random() % 2 ? 0 : random() >> (64 - shift - 1));
+    std::vector<std::uint64_t> sorted = key;
+    std::sort(sorted.begin(), sorted.end());
+    const std::uint64_t spread = sorted.empty() ? 0 : sorted.back() - sorted.front();
+    const bool fits = spread >> 33 == 0;
+    std::vector<std::uint64_t> got = key;
+    ASSERT_EQ(swapsweep::radix_sort(got, spare), fits || key.size() < 2) << round;
+    if (fits) {
+      ASSERT_EQ(got, sorted) << round;
+    }
+  }
+}
+
+}  // namespace
