@@ -83,6 +83,8 @@ TEST(Addpair, ErrorPlaceNamesTheFailingCheck) {
       {"A malformed", "x 0", 106, source.after("read_int(value)", 1)},
       {"B malformed", "0 x", 106, source.after("read_int(value)", 2)},
       {"the first read fails", "1 2\n", 5, source.after("read_int(value)", 1), {.fail_call = 1}},
+      {"the refill before B fails", "1" + std::string(255, ' ') + "2\n", 5, source.after("read_int(value)", 2),
+       {.fail_call = 2}},
       {"read_ln's refill fails", full_buffer, 5, source.after("read_ln()"), {.fail_call = 2}},
       {"the write-out of the line on a terminal fails", "1 2\n", 101, source.after("write_ln()"),
        {.sink = harness::Sink::terminal, .fail_call = 2}},
