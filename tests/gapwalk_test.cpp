@@ -115,14 +115,14 @@ TEST(Gapwalk, Stops) {
 }
 
 // The range checks' bounds from both sides: N from 1 to 3000 passes the last
-// leg's check; one below stops there, one above at the 3001st store.
+// leg's check (3000 is the capacity test below); one below stops there, one
+// above at the 3001st store.
 TEST(Gapwalk, RangeChecksOnBothSides) {
   std::string descending;
   for (int i = 3000; i >= 1; --i) descending += std::to_string(i) + "\n";
   harness::expect_checked_cases(harness::program("gapwalk"), {
       {"N = 1, the lowest that passes", "1 3 5\n2\n", "3\r\n", 0},
       {"N = 0, one below", "0 3 5\n", "", 201},
-      {"N = 3000, the highest that passes", "3000 3000 3000\n" + descending, "3000\r\n", 0},
       {"N = 3001, one above", "3001 3000 3000\n" + descending + "0\n", "", 201},
   });
 }
