@@ -99,6 +99,49 @@ Output open_output(Sink sink) {
   return out;
 }
 
+// Feeds the input, drains the output and answers the intercepted calls until
+// the program ends or the timeout runs out; returns its wait status.
+int supervise(int pid, std::string_view input, const Options& options, Input* in, Output* out,
+              io_failure::Injector* injector, Result* result) {
+  // Source::pipe closes the pipe after the last byte; Source::open_pipe keeps
+  // it open until the program ends, so it never sees the end of its input.
+  const bool close_when_fed = options.source != Source::open_pipe;
+  std::size_t fed = 0;
+  if (in->feed.open() && input.empty() && close_when_fed) in->feed.reset();
+  bool feeding = in->feed.open() && !input.empty();
+
+  const auto deadline = Clock::now() + options.timeout;
+  int raw = 0;
+  bool exited = false;
+  while (!exited) {
+    pollfd fds[3];
+    int count = 0;
+    if (injector) fds[count++] = {injector->fd(), POLLIN, 0};
+    if (out->drain.open()) fds[count++] = {out->drain.get(), POLLIN, 0};
+    if (feeding) fds[count++] = {in->feed.get(), POLLOUT, 0};
+    poll(fds, static_cast<nfds_t>(count), 2);
+    if (injector && (fds[0].revents & POLLIN)) injector->answer(result);
+    if (out->drain.open() && !process::drain(out->drain.get(), &result->out)) out->drain.reset();
+    if (feeding) {
+      ssize_t n = ::write(in->feed.get(), input.data() + fed, input.size() - fed);
+      if (n > 0) fed += static_cast<std::size_t>(n);
+      const bool broken = n < 0 && errno != EAGAIN;
+      if (broken || fed == input.size()) {
+        feeding = false;
+        if (broken || close_when_fed) in->feed.reset();
+      }
+    }
+    exited = waitpid(pid, &raw, WNOHANG) == pid;
+    if (!exited && Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      result->timed_out = true;
+      exited = true;
+    }
+  }
+  return raw;
+}
+
 }  // namespace
 
 Result run(const std::string& path, std::string_view input, const Options& options) {
@@ -120,8 +163,8 @@ Result run(const std::string& path, std::string_view input, const Options& optio
     notify_child.reset(pair[1]);
   }
 
-  const int pid = process::start({path, in.child.open() ? in.child.get() : -1, out.descriptor(), err.get(), env.data(),
-                                  notify_child.open() ? notify_child.get() : -1, &options});
+  const int pid =
+      process::start({path, in.child.get(), out.descriptor(), err.get(), env.data(), notify_child.get(), &options});
 
   std::optional<io_failure::Injector> injector;
   if (options.fail_call > 0) {
@@ -136,42 +179,7 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   in.child.reset();
   out.child.reset();
 
-  // Source::pipe closes the pipe after the last byte; Source::open_pipe keeps
-  // it open until the program ends, so it never sees the end of its input.
-  const bool close_when_fed = options.source != Source::open_pipe;
-  std::size_t fed = 0;
-  if (in.feed.open() && input.empty() && close_when_fed) in.feed.reset();
-  bool feeding = in.feed.open() && !input.empty();
-
-  const auto deadline = Clock::now() + options.timeout;
-  int raw = 0;
-  bool exited = false;
-  while (!exited) {
-    pollfd fds[3];
-    int count = 0;
-    if (injector) fds[count++] = {injector->fd(), POLLIN, 0};
-    if (out.drain.open()) fds[count++] = {out.drain.get(), POLLIN, 0};
-    if (feeding) fds[count++] = {in.feed.get(), POLLOUT, 0};
-    poll(fds, static_cast<nfds_t>(count), 2);
-    if (injector && (fds[0].revents & POLLIN)) injector->answer(&result);
-    if (out.drain.open() && !process::drain(out.drain.get(), &result.out)) out.drain.reset();
-    if (feeding) {
-      ssize_t n = ::write(in.feed.get(), input.data() + fed, input.size() - fed);
-      if (n > 0) fed += static_cast<std::size_t>(n);
-      const bool broken = n < 0 && errno != EAGAIN;
-      if (broken || fed == input.size()) {
-        feeding = false;
-        if (broken || close_when_fed) in.feed.reset();
-      }
-    }
-    exited = waitpid(pid, &raw, WNOHANG) == pid;
-    if (!exited && Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &raw, 0);
-      result.timed_out = true;
-      exited = true;
-    }
-  }
+  const int raw = supervise(pid, input, options, &in, &out, injector ? &*injector : nullptr, &result);
   in.feed.reset();
   injector.reset();
   if (out.drain.open()) {
