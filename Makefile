@@ -85,13 +85,17 @@ consumer: build
 	  $(MAKE) --no-print-directory install DESTDIR="$$stage" PREFIX=/opt/consuite >/dev/null && \
 	  bash tests/consumer/check.sh "$$stage/opt/consuite"
 
-# `make fuzz` runs the fuzzer on every program for FUZZ_SECONDS each, under
-# ASan and UBSan (build-fuzz/); it prints executions and findings per program,
-# and keeps them in fuzz/out/.
+# `make fuzz` runs the in-process targets (fuzz/inprocess.sh: each fast path
+# against its reference under libFuzzer) and then the fuzzer on every program
+# (fuzz/run.sh), FUZZ_SECONDS each, under ASan and UBSan; each prints
+# executions and findings, and keeps them in fuzz/out/. It fails when either
+# found something.
 FUZZ_SECONDS ?= 30
 
 fuzz:
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/inprocess.sh; inprocess=$$?; \
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh; programs=$$?; \
+	exit $$((inprocess > programs ? inprocess : programs))
 
 clean:
-	rm -rf build build-debug build-sanitize build-clang build-fuzz
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess

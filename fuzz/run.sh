@@ -27,7 +27,7 @@
 #
 # Settings (environment or make variables):
 #   FUZZ_SECONDS       fuzzing time per program (30)
-#   FUZZ_JOBS          programs fuzzed at the same time (4)
+#   FUZZ_JOBS          programs fuzzed at the same time (the processor count)
 #   FUZZ_TIMEOUT_MS    time limit of one execution while fuzzing (1000)
 #   FUZZ_HANG_SECONDS  time limit of each re-run of a timed-out input (10)
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
@@ -43,7 +43,7 @@ cd "$(dirname "$0")/.." || exit 2
 root=$PWD
 
 seconds=${FUZZ_SECONDS:-30}
-jobs=${FUZZ_JOBS:-4}
+jobs=${FUZZ_JOBS:-$(nproc)}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 hang_seconds=${FUZZ_HANG_SECONDS:-10}
 hang_checks=${FUZZ_HANG_CHECKS:-32}

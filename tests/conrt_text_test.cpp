@@ -16,6 +16,7 @@
 
 #include "expect.hpp"
 #include "number_text.hpp"
+#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 
@@ -30,38 +31,7 @@ std::optional<std::int32_t> parse(const std::string& token) {
   return value;
 }
 
-// The token syntax step by step: sign, prefix, digits of the base, then the
-// magnitude against the limit of the base, counted without any shortcut.
-std::optional<std::int32_t> literal_parse(const std::string& token) {
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < token.size() && (token[at] == '+' || token[at] == '-')) negative = token[at++] == '-';
-  unsigned base = 10;
-  if (at < token.size() && token[at] == '$') {
-    base = 16, at += 1;
-  } else if (at < token.size() && token[at] == '%') {
-    base = 2, at += 1;
-  } else if (at < token.size() && token[at] == '&') {
-    base = 8, at += 1;
-  } else if (at + 1 < token.size() && token[at] == '0' && (token[at + 1] == 'x' || token[at + 1] == 'X')) {
-    base = 16, at += 2;
-  }
-  if (at == token.size()) return std::nullopt;
-  const std::string lower_digits = "0123456789abcdef", upper_digits = "0123456789ABCDEF";
-  unsigned __int128 magnitude = 0;
-  for (; at < token.size(); ++at) {
-    std::size_t digit = lower_digits.find(token[at]);
-    if (digit == std::string::npos) digit = upper_digits.find(token[at]);
-    if (digit == std::string::npos || digit >= base) return std::nullopt;
-    magnitude = magnitude * base + digit;
-    if (magnitude > (static_cast<unsigned __int128>(1) << 40)) magnitude = static_cast<unsigned __int128>(1) << 40;
-  }
-  const unsigned __int128 limit = base != 10 ? 4294967295u : negative ? 2147483648u : 2147483647u;
-  if (magnitude > limit) return std::nullopt;
-  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-  if (negative) bits = 0u - bits;
-  return static_cast<std::int32_t>(bits);
-}
+using oracles::literal_parse;
 
 TEST(ParseInt, EveryFormAndTheLimitsOfEachBase) {
   const std::string zeros(240, '0');

@@ -16,137 +16,30 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
-#include <ios>
-#include <istream>
 #include <random>
-#include <streambuf>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "programs/reader/reader.hpp"
 #include "run.hpp"
+#include "tests/oracles/stream_reads.hpp"
 
 namespace {
 
-constexpr std::size_t never = static_cast<std::size_t>(-1);
+using oracles::Outcome;
+using oracles::Script;
+using oracles::stream_reads;
 
-// Input handed out as its pieces, one per system read; the read of piece
-// `fails_at` fails, as a system read does.
-struct Script {
-  std::vector<std::string> pieces;
-  std::size_t fails_at = never;
-};
-
-// The reader's source for a Script. Counts the pieces taken.
-struct ScriptSource {
-  const Script* script = nullptr;
-  std::size_t taken = 0;
-  bool asked_after_end = false;
-  bool ended = false;
-
-  std::ptrdiff_t read(char* into, std::size_t size) {
-    if (taken >= script->pieces.size() || taken == script->fails_at) {
-      asked_after_end |= ended;
-      ended = true;
-      return taken == script->fails_at ? -1 : 0;
-    }
-    const std::string& piece = script->pieces[taken++];
-    EXPECT_LE(piece.size(), size);  // a piece is at most a buffer
-    piece.copy(into, size);
-    return static_cast<std::ptrdiff_t>(std::min(piece.size(), size));
-  }
-};
-
-// The stream's buffer for a Script: one piece per underflow; the failing
-// read throws, as the file buffer does on a failed system read.
-class ScriptBuffer : public std::streambuf {
- public:
-  explicit ScriptBuffer(const Script& script) : script_(script) {}
-  std::size_t taken = 0;
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (taken == script_.fails_at) throw std::ios_base::failure("read failed");
-    if (taken >= script_.pieces.size()) return traits_type::eof();
-    piece_ = script_.pieces[taken++];
-    setg(piece_.data(), piece_.data(), piece_.data() + piece_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  const Script& script_;
-  std::string piece_;
-};
-
-using Value = std::variant<std::int16_t, std::int32_t, std::int64_t>;
-
-// What one read gave: whether it succeeded, the value, and the pieces taken
-// by then.
-struct Outcome {
-  bool ok;
-  std::int64_t value;
-  std::size_t taken;
-  bool operator==(const Outcome&) const = default;
-};
-
-void PrintTo(const Outcome& o, std::ostream* out) { *out << (o.ok ? "ok " : "failed ") << o.value << " after " << o.taken; }
-
-// Reads `widths` (one per read, 0: 16, 1: 32, 2: 64 bits) from the script
-// with the stream; the last read is past the first failure, to show it stays.
-std::vector<Outcome> stream_reads(const Script& script, const std::vector<int>& widths, bool* bad) {
-  ScriptBuffer buffer(script);
-  std::istream in(&buffer);
-  std::vector<Outcome> outcomes;
-  for (const int width : widths) {
-    Outcome o{};
-    if (width == 0) {
-      std::int16_t v;
-      o.ok = static_cast<bool>(in >> v), o.value = v;
-    } else if (width == 1) {
-      std::int32_t v;
-      o.ok = static_cast<bool>(in >> v), o.value = v;
-    } else {
-      std::int64_t v;
-      o.ok = static_cast<bool>(in >> v), o.value = v;
-    }
-    if (!o.ok) o.value = 0;
-    o.taken = buffer.taken;
-    outcomes.push_back(o);
-  }
-  *bad = in.bad();
-  return outcomes;
-}
-
+// The reader's reads of the script, with what it must never do checked.
 template <std::size_t Size>
 std::vector<Outcome> reader_reads(const Script& script, const std::vector<int>& widths, bool* unreadable) {
-  auto in = std::make_unique<reader::Reader<ScriptSource, Size>>(ScriptSource{&script});
-  std::vector<Outcome> outcomes;
-  for (const int width : widths) {
-    Outcome o{};
-    const auto read = [&](auto sentinel) {
-      auto v = sentinel;
-      o.ok = in->read(v);
-      if (!o.ok) {
-        EXPECT_EQ(v, sentinel) << "a failed read changed its variable";
-      }
-      o.value = o.ok ? v : 0;
-    };
-    if (width == 0) {
-      read(std::int16_t{-12345});
-    } else if (width == 1) {
-      read(std::int32_t{-123456789});
-    } else {
-      read(std::int64_t{-1234567890123});
-    }
-    o.taken = in->source().taken;
-    outcomes.push_back(o);
-  }
-  EXPECT_FALSE(in->source().asked_after_end) << "read on after the input ended";
-  EXPECT_EQ(in->failed(), !outcomes.back().ok);
-  *unreadable = in->unreadable();
-  return outcomes;
+  const oracles::ReaderReads r = oracles::reader_reads<Size>(script, widths);
+  EXPECT_FALSE(r.changed_on_failure) << "a failed read changed its variable";
+  EXPECT_FALSE(r.asked_after_end) << "read on after the input ended";
+  EXPECT_FALSE(r.failed_flag_wrong) << "failed() disagrees with the last read";
+  EXPECT_FALSE(r.piece_too_large) << "a piece is at most a buffer";
+  *unreadable = r.unreadable;
+  return r.outcomes;
 }
 
 // Cuts `text` into pieces of random sizes up to `most` bytes.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/sortdown/scan.hpp"
+#include "tests/oracles/sortdown_scan.hpp"
 
 namespace {
 
@@ -37,62 +37,20 @@ struct Pieces {
   }
 };
 
-// One read's outcome: the value (when it succeeded) and where it stopped.
-struct Outcome {
-  bool ok;
-  std::int32_t value;
-  std::uint64_t stop;
-  bool operator==(const Outcome&) const = default;
-};
-
-std::string show(const std::vector<Outcome>& reads) {
-  std::string s;
-  for (const auto& r : reads)
-    s += (r.ok ? std::to_string(r.value) : std::string("fail")) + "@" + std::to_string(r.stop) + " ";
-  return s;
-}
+using Outcome = oracles::ScanOutcome;
+using oracles::show;
 
 // Reads until the first failure (that one included).
 template <std::size_t size>
 std::vector<Outcome> scan(const std::string& text, long most, std::mt19937* random = nullptr) {
-  auto scanner = std::make_unique<sortdown::Scanner<Pieces, size>>(Pieces{&text, 0, most, random});
-  std::vector<Outcome> reads;
-  for (;;) {
-    std::int32_t v = -7;
-    bool ok = scanner->read(v);
-    reads.push_back({ok, ok ? v : 0, scanner->consumed()});
-    if (!ok) return reads;
-    EXPECT_LE(reads.size(), text.size() + 1) << "reads that take nothing";
-    if (reads.size() > text.size() + 1) return reads;
-  }
+  const auto reads = oracles::scan_all<size>(Pieces{&text, 0, most, random}, text.size() + 1);
+  EXPECT_LE(reads.size(), text.size() + 1) << "reads that take nothing";
+  return reads;
 }
 
-// The library's reading of the same text: "%lli" on a stream over it, a
-// value outside 32 bits taken as a failure.
 std::vector<Outcome> library(const std::string& text) {
-  if (text.empty()) return {{false, 0, 0}};
-  std::string copy = text;
-  FILE* stream = fmemopen(copy.data(), copy.size(), "r");
-  EXPECT_NE(stream, nullptr);
-  std::vector<Outcome> reads;
-  std::uint64_t at = 0;
-  for (;;) {
-    long long v = 0;
-    int taken = 0;
-    if (std::fscanf(stream, "%lli%n", &v, &taken) != 1) {
-      std::uint64_t rest = 0;
-      while (std::fgetc(stream) != EOF) ++rest;
-      reads.push_back({false, 0, text.size() - rest});
-      break;
-    }
-    at += static_cast<std::uint64_t>(taken);
-    if (v < INT_MIN || v > INT_MAX) {
-      reads.push_back({false, 0, at});
-      break;
-    }
-    reads.push_back({true, static_cast<std::int32_t>(v), at});
-  }
-  std::fclose(stream);
+  const auto reads = oracles::library_scan(text);
+  EXPECT_FALSE(reads.empty()) << "fmemopen failed";
   return reads;
 }
 

@@ -1,0 +1,61 @@
+// sortdown's scanner against the C library's "%lli" conversion and a 32-bit
+// range check, on the same bytes delivered in pieces. Input: a configuration
+// byte (bits 0-2 the scanner's buffer size), a byte whose low 5 bits count
+// the piece-size bytes that follow, the piece-size bytes, then the text.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/targets/fuzz_input.hpp"
+#include "tests/oracles/sortdown_scan.hpp"
+
+namespace {
+
+constexpr std::size_t buffer_sizes[] = {1, 2, 3, 5, 8, 16, 64, std::size_t{1} << 16};
+
+// The scanner's source: the pieces one per call, never more than the room.
+struct Pieces {
+  const std::vector<std::string>* pieces;
+  std::size_t next = 0;
+
+  long operator()(char* into, std::size_t room) {
+    if (next == pieces->size()) return 0;
+    const std::string& piece = (*pieces)[next++];
+    if (piece.size() > room) fuzz::differ("a piece larger than the room (the target's own fault)", piece);
+    piece.copy(into, room);
+    return static_cast<long>(piece.size());
+  }
+};
+
+template <std::size_t Size>
+void compare(const std::string& text, const std::string& sizes) {
+  const std::vector<std::string> pieces = fuzz::cut(text, sizes, Size > 64 ? 16 : 1, Size);
+  const auto expected = oracles::library_scan(text);
+  const auto got = oracles::scan_all<Size>(Pieces{&pieces}, text.size() + 1);
+  if (expected.empty()) fuzz::differ("fmemopen failed", fuzz::quoted(text));
+  if (got != expected)
+    fuzz::differ("the scanner and the library read otherwise",
+                 "text " + fuzz::quoted(text) + ", buffer " + std::to_string(Size) + ", " +
+                     std::to_string(pieces.size()) + " pieces\n  scanner " + oracles::show(got) + "\n  library " +
+                     oracles::show(expected));
+}
+
+template <std::size_t... Sizes>
+void compare_with(std::size_t index, const std::string& text, const std::string& sizes,
+                  std::index_sequence<Sizes...>) {
+  std::size_t i = 0;
+  ((i++ == index ? compare<buffer_sizes[Sizes]>(text, sizes) : void()), ...);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const std::uint8_t config = input.byte(), layout = input.byte();
+  const std::string sizes = input.bytes(layout & 31u);
+  compare_with(config & 7u, input.rest(), sizes, std::make_index_sequence<std::size(buffer_sizes)>{});
+  return 0;
+}
