@@ -15,6 +15,7 @@
 #include "order/cells.hpp"
 #include "order/group_order.hpp"
 #include "order/position_sort.hpp"
+#include "order/positions.hpp"
 #include "order/reciprocal.hpp"
 #include "order/run_starts.hpp"
 
@@ -115,47 +116,70 @@ std::vector<std::int64_t> random_positions(std::mt19937_64& random, int count) {
   return position;
 }
 
-// The indices sorted by position with ties in input order, and a run start
-// wherever the position changes, through 64-bit and, where they fit, 32-bit
-// positions.
+// The indices sorted by position with ties in input order, and the first
+// place of each run of equal positions, as std::stable_sort finds them.
+struct Sorted {
+  std::vector<std::uint32_t> order;
+  std::vector<std::size_t> starts;
+};
+
+Sorted stable_sorted(const std::vector<std::int64_t>& position) {
+  Sorted sorted;
+  sorted.order.resize(position.size());
+  for (std::uint32_t i = 0; i < sorted.order.size(); ++i) sorted.order[i] = i;
+  std::stable_sort(sorted.order.begin(), sorted.order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+  for (std::size_t i = 0; i < sorted.order.size(); ++i)
+    if (i == 0 || position[sorted.order[i]] != position[sorted.order[i - 1]]) sorted.starts.push_back(i);
+  return sorted;
+}
+
+bool fits_32_bits(const std::vector<std::int64_t>& position) {
+  return std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); });
+}
+
+// sort_by_position on the positions, held in 64 bits and, where they fit, in
+// 32 bits, against the expected order and run starts; walking the runs with
+// next_start visits exactly these starts, and end_of_ties is the end of the
+// last run longer than one.
+void expect_sorted(const std::vector<std::int64_t>& position, const Sorted& expected,
+                   swapsweep::SortLimits limits = {}) {
+  const auto check = [&](auto positions) {
+    std::vector<std::uint32_t> order;
+    swapsweep::RunStarts starts;
+    swapsweep::sort_by_position(positions, order, starts, limits);
+    ASSERT_EQ(order, expected.order);
+    std::vector<std::size_t> got_starts;
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if ((starts[i / 64] >> (i % 64)) & 1) got_starts.push_back(i);
+    ASSERT_EQ(got_starts, expected.starts);
+    std::size_t tied = 0;
+    for (std::size_t k = 0; k < expected.starts.size(); ++k) {
+      const std::size_t end = k + 1 < expected.starts.size() ? expected.starts[k + 1] : order.size();
+      ASSERT_EQ(swapsweep::next_start(starts, expected.starts[k], order.size()), end);
+      if (end - expected.starts[k] > 1) tied = end;
+    }
+    ASSERT_EQ(swapsweep::end_of_ties(starts, order.size()), tied);
+  };
+  {
+    SCOPED_TRACE("64-bit positions");
+    check(std::span<const std::int64_t>(position));
+  }
+  if (fits_32_bits(position)) {
+    SCOPED_TRACE("32-bit positions");
+    const std::vector<std::int32_t> narrow(position.begin(), position.end());
+    check(std::span<const std::int32_t>(narrow));
+  }
+}
+
 TEST(SwapsweepPositionSort, SortsStablyAndMarksEachRun) {
   std::mt19937_64 random(4);
   int radix = 0, counting = 0;
   for (int round = 0; round < 3000; ++round) {
     const int count = round % 100 == 0 ? 5000 : static_cast<int>(random() % 300);
     const std::vector<std::int64_t> position = random_positions(random, count);
-    std::vector<std::uint32_t> expected(position.size());
-    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
-    std::vector<std::size_t> expected_starts;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      if (i == 0 || position[expected[i]] != position[expected[i - 1]]) expected_starts.push_back(i);
-
-    const auto check = [&](auto positions) {
-      std::vector<std::uint32_t> order;
-      swapsweep::RunStarts starts;
-      swapsweep::sort_by_position(positions, order, starts);
-      ASSERT_EQ(order, expected) << "round " << round;
-      std::vector<std::size_t> got_starts;
-      for (std::size_t i = 0; i < order.size(); ++i)
-        if ((starts[i / 64] >> (i % 64)) & 1) got_starts.push_back(i);
-      ASSERT_EQ(got_starts, expected_starts) << "round " << round;
-      // Walking the runs with next_start visits exactly these starts, and
-      // end_of_ties is the end of the last run longer than one.
-      std::size_t tied = 0;
-      for (std::size_t k = 0; k < expected_starts.size(); ++k) {
-        const std::size_t end = k + 1 < expected_starts.size() ? expected_starts[k + 1] : order.size();
-        ASSERT_EQ(swapsweep::next_start(starts, expected_starts[k], order.size()), end);
-        if (end - expected_starts[k] > 1) tied = end;
-      }
-      ASSERT_EQ(swapsweep::end_of_ties(starts, order.size()), tied);
-    };
-    check(std::span<const std::int64_t>(position));
-    if (std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
-      const std::vector<std::int32_t> narrow(position.begin(), position.end());
-      check(std::span<const std::int32_t>(narrow));
-    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    expect_sorted(position, stable_sorted(position));
     if (HasFatalFailure()) return;
     const auto [low, high] = std::minmax_element(position.begin(), position.end());
     if (!position.empty()) {
@@ -166,6 +190,77 @@ TEST(SwapsweepPositionSort, SortsStablyAndMarksEachRun) {
   // Both ways of sorting are reached.
   EXPECT_GT(counting, 500);
   EXPECT_GT(radix, 500);
+}
+
+// Positions spread too far for one counting pass, shaped to reach each step
+// of the radix sort: uniform ones, which the first split scatters evenly; a
+// crowd of nearby or equal positions with a few far off, which leaves one
+// bucket too large to sort in cache, to be split again through the order,
+// down to buckets of one position; a few values far apart, runs of equal
+// positions at every level; 32-bit ones.
+std::vector<std::int64_t> spread_positions(std::mt19937_64& random, int count) {
+  const int kind = static_cast<int>(random() % 6);
+  const int shift = 12 + static_cast<int>(random() % 50);
+  const std::int64_t crowd = static_cast<std::int64_t>(random() % 64);  // the crowd's width: 0 is one position
+  std::vector<std::int64_t> position;
+  for (int i = 0; i < count; ++i) {
+    const bool far = random() % 40 == 0 || i == 0;
+    switch (kind) {
+      case 0: position.push_back(static_cast<std::int64_t>(random())); break;
+      case 1: position.push_back(far ? static_cast<std::int64_t>(random()) : crowd == 0 ? 5 : static_cast<std::int64_t>(random() % crowd)); break;
+      case 2: position.push_back(far ? INT64_MAX - static_cast<std::int64_t>(random() % 3) : static_cast<std::int64_t>(random() % (crowd + 1)) << (shift - 12)); break;
+      case 3: position.push_back(static_cast<std::int64_t>(random() % 5) << shift); break;
+      case 4: position.push_back(static_cast<std::int32_t>(random())); break;
+      default: position.push_back(static_cast<std::int32_t>(random() % 7) * (1 << 28) + static_cast<std::int32_t>(random() % 3)); break;
+    }
+  }
+  return position;
+}
+
+// Whatever the largest range the sort takes into cache, down to two records,
+// the order and the runs are those of a stable sort.
+TEST(SwapsweepPositionSort, SortsStablyWhereverItSplits) {
+  std::mt19937_64 random(5);
+  for (const std::size_t cached_most : {std::size_t{2}, std::size_t{3}, std::size_t{17}, std::size_t{100},
+                                        std::size_t{1000}, swapsweep::SortLimits{}.cached_most}) {
+    SCOPED_TRACE(testing::Message() << "at most " << cached_most << " records in cache");
+    for (int round = 0; round < 400; ++round) {
+      const int count = round % 50 == 0 ? 40000 : static_cast<int>(random() % 3000);
+      const std::vector<std::int64_t> position = spread_positions(random, count);
+      SCOPED_TRACE(testing::Message() << "round " << round);
+      expect_sorted(position, stable_sorted(position), {cached_most});
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The positions come back as pushed, in 32 bits while all fit and in 64
+// bits from the first that does not, whenever that comes and however much
+// was reserved.
+TEST(SwapsweepPositions, KeepEveryPositionThroughGrowthAndWidening) {
+  std::mt19937_64 random(6);
+  int widened = 0;
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t count = round % 50 == 0 ? 100000 : random() % 2000;
+    const std::size_t wide_from = random() % 2 == 0 ? count : random() % (count + 1);
+    std::vector<std::int64_t> pushed;
+    swapsweep::Positions positions;
+    positions.reserve(random() % 3 == 0 ? 0 : random() % (count + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t p = i == wide_from ? INT32_MAX + std::int64_t{1} + static_cast<std::int64_t>(random() % 9)
+                                            : static_cast<std::int32_t>(random());
+      positions.push_back(p);
+      pushed.push_back(p);
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    positions.visit([&](auto held) {
+      ASSERT_EQ(sizeof(held[0]) == 8, wide_from < count);
+      ASSERT_TRUE(std::equal(held.begin(), held.end(), pushed.begin(), pushed.end()));
+    });
+    if (HasFatalFailure()) return;
+    widened += wide_from < count;
+  }
+  EXPECT_GT(widened, 100);
 }
 
 #ifndef NDEBUG

@@ -15,21 +15,24 @@ namespace swapsweep {
 // Sorts keys ascending by 11-bit digits of their distance from the smallest,
 // least significant first, when that distance needs at most three digits.
 // False, with the keys unsorted, when it needs more.
-inline bool radix_sort(std::vector<std::uint64_t>& key, std::vector<std::uint64_t>& spare) {
+template <typename Key>
+bool radix_sort(std::vector<Key>& key, std::vector<Key>& spare) {
   if (key.size() < 2) return true;
-  std::uint64_t low = key[0], high = key[0];
-  for (const std::uint64_t k : key) {
+  Key low = key[0], high = key[0];
+  for (const Key k : key) {
     low = k < low ? k : low;
     high = k > high ? k : high;
   }
   constexpr int bits = 11, most_digits = 3;
   constexpr std::size_t buckets = std::size_t{1} << bits;
+  const std::uint64_t widest = high - low;
   int digits = 0;
-  while (digits <= most_digits && ((high - low) >> (digits * bits)) != 0) ++digits;
+  while (digits <= most_digits && (widest >> (digits * bits)) != 0) ++digits;
   if (digits > most_digits) return false;
   std::vector<std::uint32_t> start(static_cast<std::size_t>(digits) * buckets);
-  for (const std::uint64_t k : key)
-    for (int d = 0; d < digits; ++d) ++start[d * buckets + (((k - low) >> (d * bits)) & (buckets - 1))];
+  const auto digit = [low](Key k, int d) { return static_cast<std::size_t>((k - low) >> (d * bits)) & (buckets - 1); };
+  for (const Key k : key)
+    for (int d = 0; d < digits; ++d) ++start[d * buckets + digit(k, d)];
   spare.resize(key.size());
   for (int d = 0; d < digits; ++d) {
     std::uint32_t* const first = start.data() + d * buckets;
@@ -39,28 +42,21 @@ inline bool radix_sort(std::vector<std::uint64_t>& key, std::vector<std::uint64_
       first[b] = sum;
       sum += count;
     }
-    for (const std::uint64_t k : key) spare[first[((k - low) >> (d * bits)) & (buckets - 1)]++] = k;
+    for (const Key k : key) spare[first[digit(k, d)]++] = k;
     key.swap(spare);
   }
   return true;
 }
 
-// The largest running total over the records (record 2i a start, 2i+1 an
-// end), or -1 when a start and an end share a position (the exchange order
-// decides then) or the positions are too far apart for the radix sort.
-template <typename Position>
-std::int64_t merged_sweep(std::span<const Position> position) {
+// The sweep over the starts and the ends, each sorted apart as `Key`s: their
+// distances from `low`, the smallest position.
+template <typename Key, typename Position>
+std::int64_t sweep_sorted_apart(std::span<const Position> position, Position low) {
   const std::size_t pairs = position.size() / 2;
-  if (pairs == 0) return 0;
-  Position low = position[0], high = position[0];
-  for (const Position p : position) {
-    low = p < low ? p : low;
-    high = p > high ? p : high;
-  }
-  if ((static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) >> 33 != 0) return -1;  // too far apart
-  // Positions as unsigned keys of the same order.
-  const auto key = [](Position p) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(p)) ^ (std::uint64_t{1} << 63); };
-  std::vector<std::uint64_t> start(pairs), end(pairs), spare;
+  const auto key = [low](Position p) {
+    return static_cast<Key>(static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(low));
+  };
+  std::vector<Key> start(pairs), end(pairs), spare;
   for (std::size_t i = 0; i < pairs; ++i) {
     start[i] = key(position[2 * i]);
     end[i] = key(position[2 * i + 1]);
@@ -80,6 +76,24 @@ std::int64_t merged_sweep(std::span<const Position> position) {
     }
   }
   return best;  // the ends left only lower the total
+}
+
+// The largest running total over the records (record 2i a start, 2i+1 an
+// end), or -1 when a start and an end share a position (the exchange order
+// decides then) or the positions are too far apart for the radix sort. Keys
+// are 32-bit where the spread allows: half the memory to fill and sort.
+template <typename Position>
+std::int64_t merged_sweep(std::span<const Position> position) {
+  if (position.size() < 2) return 0;
+  Position low = position[0], high = position[0];
+  for (const Position p : position) {
+    low = p < low ? p : low;
+    high = p > high ? p : high;
+  }
+  const std::uint64_t spread = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+  if (spread >> 33 != 0) return -1;  // too far apart
+  return spread >> 32 == 0 ? sweep_sorted_apart<std::uint32_t>(position, low)
+                           : sweep_sorted_apart<std::uint64_t>(position, low);
 }
 
 }  // namespace swapsweep

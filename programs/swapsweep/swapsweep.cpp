@@ -46,14 +46,18 @@ int fail(const char* why) {
 
 }  // namespace
 
-// Memory that runs out ends the program with its message at once. Throwing
-// std::bad_alloc takes memory too, and where the limit leaves none for it,
-// the throw itself would abort. Nothing has been written by then: output
-// comes only at the end.
-void* operator new(std::size_t size) {
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+// Memory that runs out ends the program with its message at once, whether
+// operator new or the positions' own growth (through the new-handler) finds
+// it out. Throwing std::bad_alloc takes memory too, and where the limit
+// leaves none for it, the throw itself would abort. Nothing has been
+// written by then: output comes only at the end.
+[[noreturn]] static void out_of_memory() {
   reader::complain("swapsweep", "out of memory");
   _exit(1);
+}
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  out_of_memory();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
@@ -66,6 +70,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not a kill
   std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown past its limit
+  std::set_new_handler(out_of_memory);
   try {
     input.read(n);
     niz2.reserve(static_cast<std::size_t>(2 * std::clamp<std::int64_t>(n, 0, capacity)));

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,17 +17,270 @@
 
 namespace swapsweep {
 
+// How far the sort splits by index before it sorts in cache. A range of at
+// most `cached_most` records is gathered into (key, index) records, which
+// two buffers of that many hold; the default keeps both within a core's
+// second level cache. Tests make it small to reach the splits by index.
+struct SortLimits {
+  std::size_t cached_most = std::size_t{1} << 14;
+};
+
+namespace position_sort {
+
+// A record gathered for the sort in cache: its distance from the smallest
+// position, and its index. 32-bit positions have 32-bit distances.
+template <typename Key>
+struct Keyed {
+  Key key;
+  std::uint32_t index;
+};
+
+// Parts of at most this many records are finished by counting each one's
+// place among them.
+constexpr std::size_t ranked_most = 16;
+
+// A digit splits a range of `size` records by the top bits of its spread
+// `widest` (nonzero): into about a bucket per four records, at most 2^11
+// buckets. Taking the top bits of the spread puts the smallest key in the
+// first bucket and the largest in the last, so every split makes progress.
+struct Digit {
+  int shift, bits;
+  Digit(std::uint64_t widest, std::size_t size) {
+    assert(widest != 0 && size >= 2);
+    const int spread_bits = std::bit_width(widest);
+    bits = std::min(spread_bits, std::clamp(static_cast<int>(std::bit_width(size)) - 2, 1, 11));
+    shift = spread_bits - bits;
+  }
+  std::size_t buckets() const { return std::size_t{1} << bits; }
+  // The bucket of a key, given the range's smallest.
+  std::size_t of(std::uint64_t key, std::uint64_t low) const { return static_cast<std::size_t>((key - low) >> shift); }
+};
+
+// counts[b] := the first place of bucket b, counts[buckets] the size.
+inline void places_from_counts(std::uint32_t* counts, std::size_t buckets) {
+  std::uint32_t sum = 0;
+  for (std::size_t b = 0; b <= buckets; ++b) sum += std::exchange(counts[b], sum);
+}
+
+template <typename Position>
+class Sorter {
+  using Key = std::conditional_t<sizeof(Position) <= 4, std::uint32_t, std::uint64_t>;
+  using Record = Keyed<Key>;
+
+ public:
+  Sorter(std::span<const Position> position, Position smallest, std::vector<std::uint32_t>& order,
+         RunStarts& starts, SortLimits limits)
+      : position_(position),
+        smallest_(static_cast<std::uint64_t>(smallest)),
+        order_(order),
+        starts_(starts),
+        cached_most_(std::max<std::size_t>(limits.cached_most, 2)) {}
+
+  // The whole sort: the records in input order split by the top digit of the
+  // spread, reading the positions in order, then each bucket on its own.
+  void sort(std::uint64_t widest) {
+    const std::size_t count = position_.size();
+    if (count <= cached_most_) {
+      gather(count, [](std::size_t j) { return static_cast<std::uint32_t>(j); });
+      sort_gathered(count, 0);
+      return;
+    }
+    const Digit digit(widest, count);
+    std::vector<std::uint32_t> counts(digit.buckets() + 1);
+    for (std::size_t i = 0; i < count; ++i) ++counts[digit.of(distance(i), 0)];
+    places_from_counts(counts.data(), digit.buckets());
+    push_buckets(counts, digit.buckets(), 0);
+    for (std::uint32_t i = 0; i < count; ++i) order_[counts[digit.of(distance(i), 0)]++] = i;
+    while (!pending_.empty()) {
+      const auto [first, size] = pending_.back();
+      pending_.pop_back();
+      sort_by_index(first, size);
+    }
+  }
+
+ private:
+  struct Range {
+    std::uint32_t first, size;
+  };
+  struct Part {
+    std::uint32_t from, size;
+    bool second;  // the records are in the second buffer
+  };
+
+  Key distance(std::size_t i) const {
+    return static_cast<Key>(static_cast<std::uint64_t>(position_[i]) - smallest_);
+  }
+
+  // Queues the nonempty buckets of a split of the order at `first`, given
+  // their places; a bucket of one record is already in its place.
+  void push_buckets(const std::vector<std::uint32_t>& counts, std::size_t buckets, std::uint32_t first) {
+    for (std::size_t b = 0; b < buckets; ++b) {
+      const std::uint32_t size = counts[b + 1] - counts[b];
+      if (size == 1) mark_start(starts_, first + counts[b]);
+      if (size > 1) pending_.push_back({first + counts[b], size});
+    }
+  }
+
+  // Sorts order[first, first + size), which holds indices in input order
+  // whose positions lie in one bucket of a split. A range that fits is
+  // gathered and sorted in cache; a larger one (only where the positions
+  // crowd together) is split again by index, reading the positions through
+  // the order.
+  void sort_by_index(std::uint32_t first, std::uint32_t size) {
+    const std::uint32_t* const at = order_.data() + first;
+    const auto index = [at](std::size_t j) { return at[j]; };
+    if (size <= cached_most_) {
+      gather(size, index);
+      sort_gathered(size, first);
+      return;
+    }
+    Key low = distance(at[0]), high = low;
+    for (std::size_t j = 0; j < size; ++j) {
+      prefetch(index, j, size);
+      const Key key = distance(at[j]);
+      low = std::min(low, key);
+      high = std::max(high, key);
+    }
+    if (low == high) {  // one position: input order is its order
+      mark_start(starts_, first);
+      return;
+    }
+    const Digit digit(high - low, size);
+    std::vector<std::uint32_t> counts(digit.buckets() + 1);
+    for (std::size_t j = 0; j < size; ++j) {
+      prefetch(index, j, size);
+      ++counts[digit.of(distance(at[j]), low)];
+    }
+    places_from_counts(counts.data(), digit.buckets());
+    push_buckets(counts, digit.buckets(), first);
+    if (spare_.size() < size) spare_.resize(size);
+    for (std::size_t j = 0; j < size; ++j) {
+      prefetch(index, j, size);
+      spare_[counts[digit.of(distance(at[j]), low)]++] = at[j];
+    }
+    std::memcpy(order_.data() + first, spare_.data(), size * sizeof(std::uint32_t));
+  }
+
+  // Positions read through the order are far apart; asking for each a few
+  // reads ahead keeps several reads from memory going at once.
+  template <typename Index>
+  void prefetch(Index index, std::size_t j, std::size_t size) const {
+    constexpr std::size_t ahead = 16;
+    if (j + ahead < size) __builtin_prefetch(position_.data() + index(j + ahead));
+  }
+
+  // Fills the first buffer with the records of `size` indices, index(j) the
+  // j-th of them (in input order, so the sort stays stable).
+  template <typename Index>
+  void gather(std::size_t size, Index index) {
+    if (buffer_[0].size() < size) {
+      const std::size_t room = std::min(position_.size(), cached_most_);
+      for (std::vector<Record>& buffer : buffer_) buffer.resize(room);
+    }
+    Record* const out = buffer_[0].data();
+    for (std::size_t j = 0; j < size; ++j) {
+      prefetch(index, j, size);
+      const std::uint32_t i = index(j);
+      out[j] = {distance(i), i};
+    }
+  }
+
+  // Sorts the `size` gathered records and writes their indices to the order
+  // from `first` on, marking the run starts. Each split scatters a part from
+  // one buffer into the same places of the other; small buckets are finished
+  // at once, larger ones wait on a stack, so the buffers stay within cache.
+  void sort_gathered(std::size_t size, std::uint32_t first) {
+    parts_.push_back({0, static_cast<std::uint32_t>(size), false});
+    while (!parts_.empty()) {
+      const Part part = parts_.back();
+      parts_.pop_back();
+      Record* const in = buffer_[part.second].data() + part.from;
+      if (part.size <= ranked_most) {
+        finish(in, part.size, first + part.from);
+        continue;
+      }
+      Key low = in[0].key, high = low;
+      for (std::size_t j = 1; j < part.size; ++j) {
+        low = std::min(low, in[j].key);
+        high = std::max(high, in[j].key);
+      }
+      if (low == high) {
+        emit_run(in, part.size, first + part.from);
+        continue;
+      }
+      const Digit digit(high - low, part.size);
+      counts_.assign(digit.buckets() + 1, 0);
+      std::uint32_t* const counts = counts_.data();
+      for (std::size_t j = 0; j < part.size; ++j) ++counts[digit.of(in[j].key, low)];
+      places_from_counts(counts, digit.buckets());
+      Record* const out = buffer_[!part.second].data() + part.from;
+      for (std::size_t j = 0; j < part.size; ++j) out[counts[digit.of(in[j].key, low)]++] = in[j];
+      // counts[b] is now the end of bucket b.
+      for (std::size_t b = 0, from = 0; b < digit.buckets(); from = counts[b++]) {
+        const std::uint32_t in_bucket = static_cast<std::uint32_t>(counts[b] - from);
+        if (in_bucket <= ranked_most) {
+          finish(out + from, in_bucket, static_cast<std::uint32_t>(first + part.from + from));
+        } else {
+          parts_.push_back({static_cast<std::uint32_t>(part.from + from), in_bucket, !part.second});
+        }
+      }
+    }
+  }
+
+  // Writes a few records to their places in the order from `first` on. A
+  // record's place counts the smaller keys and the equal ones before it,
+  // which keeps the sort stable, and the first of equal keys starts a run.
+  // Counting has no branch that depends on the keys, where sorting by
+  // insertion would mispredict about once a record.
+  void finish(const Record* record, std::size_t size, std::uint32_t first) {
+    for (std::size_t j = 0; j < size; ++j) {
+      const Key key = record[j].key;
+      std::uint32_t below = 0, equal_before = 0;
+      for (std::size_t i = 0; i < size; ++i) below += record[i].key < key;
+      for (std::size_t i = 0; i < j; ++i) equal_before += record[i].key == key;
+      const std::uint32_t place = first + below + equal_before;
+      order_[place] = record[j].index;
+      if (equal_before == 0) mark_start(starts_, place);
+    }
+  }
+
+  // Writes records of one position to the order from `first` on, as they
+  // stand: one run, started by the first.
+  void emit_run(const Record* record, std::size_t size, std::uint32_t first) {
+    for (std::size_t j = 0; j < size; ++j) order_[first + j] = record[j].index;
+    mark_start(starts_, first);
+  }
+
+  std::span<const Position> position_;
+  std::uint64_t smallest_;
+  std::vector<std::uint32_t>& order_;
+  RunStarts& starts_;
+  std::size_t cached_most_;
+  std::vector<Range> pending_;  // ranges of the order split by index, still to sort
+  std::vector<std::uint32_t> spare_;  // a range split by index, before it goes back
+  std::vector<Record> buffer_[2];
+  std::vector<Part> parts_;  // parts of the gathered records still to split
+  std::vector<std::uint32_t> counts_;
+};
+
+}  // namespace position_sort
+
 // Sorts the record indices by position, ties in input order, and marks in
 // `starts` where each run of equal positions begins. At most 2^32 - 1
 // records. The sort works on each position's distance from the smallest.
 // When the distances are few (fewer than the records, or one digit's worth)
 // one counting pass with a bucket per distance does it, and the nonempty
-// buckets are the runs. Otherwise a least significant digit first radix sort
-// with only as many digits as the largest distance needs: every digit's
-// counts come from one sequential pass over the records, and the passes then
-// move only the indices.
+// buckets are the runs. Otherwise a most significant digit first radix sort:
+// one split of the indices by the top digit, reading the positions in input
+// order, leaves buckets that each fit in cache (where positions crowd into
+// one, it is split again through the order); each is gathered into records
+// that carry their key, so that the rest of the sort never reads the
+// positions again. The positions are read through the order once, where a
+// least significant digit first sort of the indices would read them so in
+// every pass after the first.
 template <typename Position>
-void sort_by_position(std::span<const Position> position, std::vector<std::uint32_t>& order, RunStarts& starts) {
+void sort_by_position(std::span<const Position> position, std::vector<std::uint32_t>& order, RunStarts& starts,
+                      SortLimits limits = {}) {
   const std::size_t count = position.size();
   assert(count <= UINT32_MAX);
   order.resize(count);
@@ -37,9 +292,8 @@ void sort_by_position(std::span<const Position> position, std::vector<std::uint3
   };
   const std::uint64_t widest = static_cast<std::uint64_t>(*largest) - static_cast<std::uint64_t>(*smallest);
 
-  constexpr int digit_bits = 11, most_digits = (64 + digit_bits - 1) / digit_bits;
-  constexpr std::uint64_t digit_mask = (std::uint64_t{1} << digit_bits) - 1;
-  if (widest < std::max<std::uint64_t>(count, digit_mask + 1)) {
+  constexpr std::uint64_t counted_most = 2048;
+  if (widest < std::max<std::uint64_t>(count, counted_most)) {
     std::vector<std::uint32_t> start(widest + 2);  // start[d]: the first place of distance d
     for (std::uint32_t i = 0; i < count; ++i) ++start[distance(i) + 1];
     for (std::size_t d = 0; d <= widest; ++d) {
@@ -49,29 +303,7 @@ void sort_by_position(std::span<const Position> position, std::vector<std::uint3
     for (std::uint32_t i = 0; i < count; ++i) order[start[distance(i)]++] = i;
     return;
   }
-
-  int digits = 0;
-  while (digits < most_digits && (widest >> (digits * digit_bits)) != 0) ++digits;
-  std::vector<std::array<std::uint32_t, digit_mask + 1>> start(digits);
-  for (std::uint32_t i = 0; i < count; ++i)
-    for (int digit = 0; digit < digits; ++digit) ++start[digit][(distance(i) >> (digit * digit_bits)) & digit_mask];
-
-  // The first pass goes through the records in input order, each later one
-  // through the order the pass before left.
-  std::vector<std::uint32_t> spare(count);
-  for (int digit = 0; digit < digits; ++digit) {
-    const auto bucket_of = [&, shift = digit * digit_bits](std::uint32_t i) { return (distance(i) >> shift) & digit_mask; };
-    std::uint32_t sum = 0;
-    for (std::uint32_t& bucket : start[digit]) sum += std::exchange(bucket, sum);
-    if (digit == 0) {
-      for (std::uint32_t i = 0; i < count; ++i) order[start[0][bucket_of(i)]++] = i;
-    } else {
-      for (const std::uint32_t i : order) spare[start[digit][bucket_of(i)]++] = i;
-      order.swap(spare);
-    }
-  }
-  for (std::size_t i = 0; i < count; ++i)
-    if (i == 0 || position[order[i]] != position[order[i - 1]]) mark_start(starts, i);
+  position_sort::Sorter<Position>(position, *smallest, order, starts, limits).sort(widest);
 }
 
 }  // namespace swapsweep
