@@ -54,12 +54,14 @@ Input open_input(Source source, std::string_view bytes) {
   switch (source) {
     case Source::bytes: in.child = process::memory_file(bytes); break;
     case Source::pipe:
-    case Source::open_pipe: {
+    case Source::open_pipe:
+    case Source::nonblocking_pipe: {
       int p[2];
       if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
       in.child.reset(p[0]);
       in.feed.reset(p[1]);
       fcntl(p[1], F_SETFL, O_NONBLOCK);
+      if (source == Source::nonblocking_pipe) fcntl(p[0], F_SETFL, O_NONBLOCK);
       break;
     }
     case Source::closed: break;
@@ -109,6 +111,10 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
   std::size_t fed = 0;
   if (in->feed.open() && input.empty() && close_when_fed) in->feed.reset();
   bool feeding = in->feed.open() && !input.empty();
+  // A non-blocking pipe is fed late, so that the program's first read finds
+  // it empty and is told to try again.
+  const auto feed_from =
+      Clock::now() + std::chrono::milliseconds(options.source == Source::nonblocking_pipe ? 50 : 0);
 
   const auto deadline = Clock::now() + options.timeout;
   int raw = 0;
@@ -118,11 +124,12 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
     int count = 0;
     if (injector) fds[count++] = {injector->fd(), POLLIN, 0};
     if (out->drain.open()) fds[count++] = {out->drain.get(), POLLIN, 0};
-    if (feeding) fds[count++] = {in->feed.get(), POLLOUT, 0};
+    const bool feed_now = feeding && Clock::now() >= feed_from;
+    if (feed_now) fds[count++] = {in->feed.get(), POLLOUT, 0};
     poll(fds, static_cast<nfds_t>(count), 2);
     if (injector && (fds[0].revents & POLLIN)) injector->answer(result);
     if (out->drain.open() && !process::drain(out->drain.get(), &result->out)) out->drain.reset();
-    if (feeding) {
+    if (feed_now) {
       ssize_t n = ::write(in->feed.get(), input.data() + fed, input.size() - fed);
       if (n > 0) fed += static_cast<std::size_t>(n);
       const bool broken = n < 0 && errno != EAGAIN;

@@ -19,6 +19,9 @@ enum class Source {
   open_pipe,  // the given input bytes through a pipe that stays open until the
               // program ends: it never sees the end of its input, so a read
               // past the given bytes waits until the timeout
+  nonblocking_pipe,  // the given input bytes through a pipe whose reading end
+                     // is non-blocking, fed only once the program has had time
+                     // to find it empty; closed after the last byte
   closed,     // descriptor 0 is not open
   directory,  // descriptor 0 is a directory: every read fails
 };
