@@ -54,8 +54,8 @@ bool put(Stream& stream, const void* bytes, std::size_t count) {
   if (count <= static_cast<std::size_t>(buffer_size - stream.position)) {
     // The usual case, a number or a few bytes that fit: a short copy loop
     // beats a call of memcpy here.
-    std::uint8_t* to = stream.buffer + stream.position;
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    char8_t* to = stream.buffer + stream.position;
+    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char8_t>(from[i]);
     stream.position += static_cast<int>(count);
     return true;
   }
@@ -110,7 +110,7 @@ bool available() {
   return input.position < input.end;
 }
 
-std::uint8_t current() { return input.buffer[input.position]; }
+std::uint8_t current() { return bytes_of(input)[input.position]; }
 
 bool is_token_byte(std::uint8_t c) { return c > last_blank; }
 
@@ -120,7 +120,7 @@ bool is_token_byte(std::uint8_t c) { return c > last_blank; }
   std::uint8_t token[token_limit];
   std::memcpy(token, start, static_cast<std::size_t>(length));
   input.position = input.end;
-  while (length < token_limit && available() && is_token_byte(current())) token[length++] = input.buffer[input.position++];
+  while (length < token_limit && available() && is_token_byte(current())) token[length++] = bytes_of(input)[input.position++];
   if (pending != 0) return;
   if (!parse_int(token, length, &destination)) pending = 106;
 }
@@ -171,20 +171,23 @@ const Startup startup;
 
 }  // namespace
 
-void read_int(std::int32_t& destination) {
+namespace detail {
+
+void read_int_in_full(std::int32_t& destination) {
   destination = 0;
   if (pending != 0) return;
   // Blanks are skipped with a pointer of its own, refilling whenever the
   // buffer is used up.
-  const std::uint8_t* start = input.buffer + input.position;
-  const std::uint8_t* end = input.buffer + input.end;
+  const std::uint8_t* const buffer = bytes_of(input);
+  const std::uint8_t* start = buffer + input.position;
+  const std::uint8_t* end = buffer + input.end;
   for (;;) {
     while (start < end && !is_token_byte(*start) && *start != end_marker) ++start;
-    input.position = static_cast<int>(start - input.buffer);
+    input.position = static_cast<int>(start - buffer);
     if (start < end) break;
     if (!available()) return;  // the end of the input: an empty token
-    start = input.buffer;
-    end = input.buffer + input.end;
+    start = buffer;
+    end = buffer + input.end;
   }
   if (*start == end_marker) return;  // an empty token
   // Nearly every token is a plain decimal one of at most ten digits that ends
@@ -197,7 +200,7 @@ void read_int(std::int32_t& destination) {
   std::uint64_t magnitude = 0;
   for (unsigned digit; at < end && (digit = static_cast<unsigned>(*at) - '0') <= 9; ++at) magnitude = magnitude * 10 + digit;
   if (at < end && !is_token_byte(*at) && at != digits && at - digits <= 10) {
-    input.position = static_cast<int>(at - input.buffer);
+    input.position = static_cast<int>(at - buffer);
     if (magnitude > 2147483647u + static_cast<std::uint64_t>(negative)) {
       pending = 106;
       return;
@@ -216,10 +219,12 @@ void read_int(std::int32_t& destination) {
   if (!parse_int(start, length, &destination)) pending = 106;
 }
 
+}  // namespace detail
+
 void read_ln() {
   if (pending != 0 || !available() || current() == end_marker) return;
   for (;;) {
-    const std::uint8_t c = input.buffer[input.position++];
+    const std::uint8_t c = bytes_of(input)[input.position++];
     if (c == '\n' || !available() || current() == end_marker) return;
     if (c == '\r') {
       if (current() == '\n') ++input.position;
@@ -228,37 +233,30 @@ void read_ln() {
   }
 }
 
-void write_int(std::int32_t value, std::int32_t width) {
+namespace detail {
+
+void write_int_in_full(std::int32_t value, std::int32_t width) {
   if (pending != 0) return;
-  const int length = decimal_length(value);
-  if (width <= length && output.position + length <= buffer_size) {
-    // The usual case: the digits go straight into the buffer.
-    output.position += length;
-    format_decimal(value, reinterpret_cast<char*>(output.buffer + output.position));
-    return;
-  }
   char area[decimal_limit];
   char* const end = area + sizeof area;
-  put_padded(width, format_decimal(value, end), length);
+  put_padded(width, format_decimal(value, end), decimal_length(value));
 }
 
-void write_char(char byte, std::int32_t width) {
+void write_char_in_full(char byte, std::int32_t width) {
   if (pending != 0) return;
-  if (width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<std::uint8_t>(byte);
-    return;
-  }
   put_padded(width, &byte, 1);
 }
+
+void write_out_console() {
+  if (pending == 0) write_out_output();
+}
+
+}  // namespace detail
 
 void write_str(std::string_view text, std::int32_t width) {
   if (pending != 0) return;
   if (text.size() > token_limit) text = text.substr(0, token_limit);
   put_padded(width, text.data(), static_cast<int>(text.size()));
-}
-
-void write_end() {
-  if (pending == 0 && output.console) write_out_output();
 }
 
 void write_ln() {

@@ -5,24 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "conrt.hpp"
+
 namespace conrt::detail {
 
-constexpr int buffer_size = 256;
-constexpr int token_limit = 255;
-constexpr std::uint8_t end_marker = 26;  // Ctrl-Z: the end of the input, never consumed
-constexpr std::uint8_t last_blank = 32;  // bytes 0..32 other than the marker are blanks
 constexpr char line_end[] = {'\r', '\n'};
 
-struct Stream {
-  int handle;
-  bool console;  // output only: written out at every statement end
-  int position;  // next byte in `buffer`
-  int end;       // input only: number of valid bytes
-  std::uint8_t buffer[buffer_size];
-};
-
-extern Stream input;
-extern Stream output;
 extern Stream messages;  // the run-time error stop's own writer
 
 // One system write of the bytes held; the buffer is empty afterwards. False

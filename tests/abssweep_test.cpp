@@ -134,16 +134,6 @@ TEST(Abssweep, Refused) {
   });
 }
 
-TEST(Abssweep, OutputThatCannotBeWritten) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    SCOPED_TRACE(sink == harness::Sink::full ? "full device" : "closed pipe");
-    auto r = run("1 0 1", sink);
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "abssweep: cannot write standard output\n");
-  }
-}
-
 // Past the file-size limit a write fails (the signal that would end the
 // program is ignored): what fitted stays, and the run fails. The limit holds
 // for standard error as well, so only the start of the message shows.
@@ -171,8 +161,9 @@ TEST(Abssweep, OutputPastTheFileSizeLimit) {
   }
 }
 
-// Standard input that cannot be read at all, or fails part-way: the answer
-// for what was read (when an interval was), then the cause, and status 1.
+// Standard input that fails part-way (input that cannot be read at all is in
+// the faults test): the answer for what was read (when an interval was), then
+// the cause, and status 1.
 TEST(Abssweep, InputThatCannotBeRead) {
   const std::string cause = "abssweep: cannot read standard input\n";
   struct Row {
@@ -182,8 +173,6 @@ TEST(Abssweep, InputThatCannotBeRead) {
     std::string out;
   };
   const std::vector<Row> rows = {
-      {"closed", {.source = harness::Source::closed}, "", ""},
-      {"a directory", {.source = harness::Source::directory}, "", ""},
       {"fails before the count", {.fail_call = 1}, "2 0 5 1 5", ""},
       // The radius 1 is cut off by the failure and not taken: the second
       // interval keeps the radius 5 and meets the first.

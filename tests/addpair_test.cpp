@@ -1,11 +1,9 @@
-// addpair end to end: sums, the 16-bit range checks on each store, the token
-// and line rules it inherits from the runtime, and the error place that
-// names the failing check's source line.
+// addpair end to end: sums, the 16-bit range checks on each store with both
+// bounds of each, the token and line rules it inherits from the runtime, and
+// the error place of every kind of stop, which names the failing check's
+// source line.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +11,10 @@
 
 namespace {
 
-struct Case {
-  const char* name;
-  const char* input;
-  const char* out;  // the result line, or "" after a stop
-  int status;
-};
+using harness::CheckedCase;
 
 TEST(Addpair, Table) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"sum", "100 200\n", "300\r\n", 0},
       {"negative sum", "-7 3", "-4\r\n", 0},
       {"largest", "32767 0", "32767\r\n", 0},
@@ -43,10 +36,28 @@ TEST(Addpair, Table) {
       {"beyond 32 bits", "2147483648 0", "", 106},
       {"beyond 32 bits is 106, not 201", "99999999999 0", "", 106},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    harness::expect_checked(harness::run(harness::program("addpair"), c.input), c.out, c.status);  // checks in the main body
-  }
+  harness::expect_checked_cases(harness::program("addpair"), table);  // checks in the main body
+}
+
+// Each store's check at both of its bounds and one past each: the limits
+// pass, one past stops, whatever the other number is.
+TEST(Addpair, EachStoreCheckedOnBothSides) {
+  const std::vector<CheckedCase> table = {
+      {"A at the top", "32767 -1", "32766\r\n", 0},
+      {"A one past the top", "32768 -1", "", 201},
+      {"A at the bottom", "-32768 1", "-32767\r\n", 0},
+      {"A one past the bottom", "-32769 1", "", 201},
+      {"B at the top", "-1 32767", "32766\r\n", 0},
+      {"B one past the top", "-1 32768", "", 201},
+      {"B at the bottom", "1 -32768", "-32767\r\n", 0},
+      {"B one past the bottom", "1 -32769", "", 201},
+      {"the sum at the top", "16384 16383", "32767\r\n", 0},
+      {"the sum one past the top", "16384 16384", "", 201},
+      {"the sum at the bottom", "-16384 -16384", "-32768\r\n", 0},
+      {"the sum one past the bottom", "-16384 -16385", "", 201},
+      {"the widest sum: both at the bottom", "-32768 -32768", "", 201},
+  };
+  harness::expect_checked_cases(harness::program("addpair"), table);
 }
 
 TEST(Addpair, SumCheckPrintsExactlyFourLines) {
@@ -55,28 +66,32 @@ TEST(Addpair, SumCheckPrintsExactlyFourLines) {
   EXPECT_EQ(result.out.substr(0, 22), "Runtime error 201 at $");
 }
 
-TEST(Addpair, OutputThatCannotBeWrittenEndsWith101) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    auto result = harness::run(harness::program("addpair"), "1 2", {.sink = sink});
-    EXPECT_EQ(result.status, 101);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.err, "");
-  }
-}
-
+// Every check that can stop addpair, each at its own line: a check that went
+// missing would let the stop happen at a later one.
 TEST(Addpair, ErrorPlaceNamesTheFailingCheck) {
-  const std::string source = std::string(SUITE_SOURCE_DIR) + "/programs/addpair/addpair.cpp";
-  const int sum_check = harness::line_holding(source, "range_check(sum");
-  ASSERT_GT(sum_check, 0);
-  auto result = harness::run(harness::program("addpair"), "32767 1");
-  std::string own;
-  harness::Stop stop;
-  ASSERT_EQ(harness::parse_stop(result.out, &own, &stop), "");
-  if (!harness::bundled()) {  // needs debug information
-    EXPECT_EQ(harness::source_place(harness::program("addpair"), stop.place), "addpair.cpp:" + std::to_string(sum_check));
-  }
+  const harness::SourceLines source("addpair");
+  const std::string store_check = "range_check(value, -32768, 32767)";
+  // The first buffer ends with the blank after B: read_ln's refill is the
+  // second read.
+  const std::string full_buffer = "1" + std::string(253, ' ') + "2 \n";
+  harness::expect_stops(source, {
+      {"A beyond 16 bits", "40000 0", 201, source.at(store_check, 1)},
+      {"A below 16 bits", "-32769 0", 201, source.at(store_check, 1)},
+      {"B beyond 16 bits", "0 40000", 201, source.at(store_check, 2)},
+      {"B below 16 bits", "0 -32769", 201, source.at(store_check, 2)},
+      {"the sum", "32767 1", 201, source.at("range_check(sum")},
+      {"A malformed", "x 0", 106, source.after("read_int(value)", 1)},
+      {"B malformed", "0 x", 106, source.after("read_int(value)", 2)},
+      {"the first read fails", "1 2\n", 5, source.after("read_int(value)", 1), {.fail_call = 1}},
+      {"the refill before B fails", "1" + std::string(255, ' ') + "2\n", 5, source.after("read_int(value)", 2),
+       {.fail_call = 2}},
+      {"read_ln's refill fails", full_buffer, 5, source.after("read_ln()"), {.fail_call = 2}},
+      {"the write-out of the line on a terminal fails", "1 2\n", 101, source.after("write_ln()"),
+       {.sink = harness::Sink::terminal, .fail_call = 2}},
+  });
 
   // The two stores' checks are other places.
+  auto result = harness::run(harness::program("addpair"), "32767 1");
   auto first = harness::run(harness::program("addpair"), "40000 0");
   auto second = harness::run(harness::program("addpair"), "0 40000");
   EXPECT_NE(first.out, result.out);

@@ -2,7 +2,8 @@
 // small fixture programs:
 //   tokens: a count, then that many tokens, each echoed on a line of its own;
 //   lines:  four statements "read_int, read_ln", each echoed;
-//   stops:  a mode and an argument that choose how the program stops.
+//   stops:  a mode (tests/fixtures/stop_modes.hpp) and an argument that choose
+//           how the program stops.
 // Categories: token syntax (values and failures), blanks and the end of the
 // input, buffer boundaries, line handling, output, the stop message and its
 // back-trace, processor faults and signals sent by others, failing output and
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "tests/fixtures/stop_modes.hpp"
 
 namespace {
 
@@ -22,12 +24,7 @@ using harness::Options;
 using harness::Sink;
 using harness::Source;
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;  // everything the program itself writes
-  int stop;         // 0 for a normal end, else the run-time error number
-};
+using harness::CheckedCase;
 
 std::string lines_of(std::initializer_list<const char*> values) {
   std::string all;
@@ -35,9 +32,13 @@ std::string lines_of(std::initializer_list<const char*> values) {
   return all;
 }
 
-void expect_run(const std::string& program, const Case& c, const Options& options = {}) {
-  SCOPED_TRACE(c.name);
-  harness::expect_checked(harness::run(program, c.input, options), c.out, c.stop, -1);
+// A fixture's runs: any number of back-trace lines.
+void expect_run(const std::string& program, const CheckedCase& c, const Options& options = {}) {
+  harness::expect_checked_cases(program, {c}, options, -1);
+}
+
+void expect_runs(const std::string& program, const std::vector<CheckedCase>& cases, const Options& options = {}) {
+  harness::expect_checked_cases(program, cases, options, -1);
 }
 
 TEST(Tokens, ValuesOfEachForm) {
@@ -64,7 +65,7 @@ TEST(Tokens, MalformedOrTooLargeStopWith106) {
 
 TEST(Tokens, BlanksEndOfInputAndBufferBoundaries) {
   const std::string ones(300, '1');
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"form feed is a blank", "2 5\f6", lines_of({"5", "6"}), 0},
       {"every control byte is a blank", std::string("3\0015\t\v\r\n6\0\0377", 11), lines_of({"5", "6", "7"}), 0},
       {"no final line end", "1 42", lines_of({"42"}), 0},
@@ -79,7 +80,7 @@ TEST(Tokens, BlanksEndOfInputAndBufferBoundaries) {
        lines_of({"777"}), 0},
       {"a minimum width never pads", "1 -2147483648", lines_of({"-2147483648"}), 0},
   };
-  for (const auto& c : table) expect_run(harness::fixture("tokens"), c);
+  expect_runs(harness::fixture("tokens"), table);
 }
 
 TEST(Tokens, LongTokensSplitByARefill) {
@@ -119,7 +120,7 @@ TEST(Tokens, LongOutputPassesThroughEveryBuffer) {
 }
 
 TEST(ReadLn, DiscardsTheRestOfTheLine) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"LF", "5 6 7\n8\n", lines_of({"5", "8", "0", "0"}), 0},
       {"CR LF", "5 6 7\r\n8 x\r\n9\r\n10", lines_of({"5", "8", "9", "10"}), 0},
       {"a lone CR ends the line", "1 a\r2 b\r3 c\r4", lines_of({"1", "2", "3", "4"}), 0},
@@ -130,21 +131,21 @@ TEST(ReadLn, DiscardsTheRestOfTheLine) {
       {"end of input inside the rest", "1 abc", lines_of({"1", "0", "0", "0"}), 0},
       {"long rest across refills", "1 " + std::string(600, 'x') + "\n2\n3\n4\n", lines_of({"1", "2", "3", "4"}), 0},
   };
-  for (const auto& c : table) expect_run(harness::fixture("lines"), c);
+  expect_runs(harness::fixture("lines"), table);
 }
 
 TEST(Stop, MessageFollowsTheProgramsOwnOutput) {
-  const std::vector<Case> table = {
-      {"after a line end", "5 1", "7\r\n", 201},
-      {"continuing a line without a line end", "6 1", "7", 201},
-      {"addition overflow", "7 1", "", 215},
-      {"addition that fits", "7 0", "2147483647\r\n", 0},
-      {"addition of a negative that fits", "7 -2147483647", "0\r\n", 0},
-      {"subtraction overflow", "8 2", "", 215},
-      {"subtraction that fits", "8 1", "-2147483648\r\n", 0},
-      {"run_error with a number above 255", "9 300", "", 300},
+  const std::vector<CheckedCase> table = {
+      {"after a line end", stops(StopMode::check_after_line, 1), "7\r\n", 201},
+      {"continuing a line without a line end", stops(StopMode::check_within_line, 1), "7", 201},
+      {"addition overflow", stops(StopMode::add, 1), "", 215},
+      {"addition that fits", stops(StopMode::add, 0), "2147483647\r\n", 0},
+      {"addition of a negative that fits", stops(StopMode::add, -2147483647), "0\r\n", 0},
+      {"subtraction overflow", stops(StopMode::subtract, 2), "", 215},
+      {"subtraction that fits", stops(StopMode::subtract, 1), "-2147483648\r\n", 0},
+      {"run_error with a number above 255", stops(StopMode::stop_with, 300), "", 300},
   };
-  for (const auto& c : table) expect_run(harness::fixture("stops"), c);
+  expect_runs(harness::fixture("stops"), table);
 }
 
 std::size_t trace_lines(const std::string& input, const Options& options = {}) {
@@ -157,17 +158,17 @@ std::size_t trace_lines(const std::string& input, const Options& options = {}) {
 }
 
 TEST(Stop, BackTraceHasOneLinePerActiveRoutine) {
-  EXPECT_EQ(trace_lines("5 1"), 1u);  // a check in the main body: main's return only
-  EXPECT_EQ(trace_lines("4 0"), 2u);  // one procedure, then main
-  EXPECT_EQ(trace_lines("4 3"), 5u);
-  EXPECT_EQ(trace_lines("4 255"), 257u);
-  EXPECT_EQ(trace_lines("4 1000"), 257u);                          // at most 257 lines
-  EXPECT_EQ(trace_lines("4 20", {.sink = Sink::terminal}), 9u);    // at most 9 on a terminal
-  EXPECT_EQ(trace_lines("4 3", {.sink = Sink::terminal}), 5u);
+  EXPECT_EQ(trace_lines(stops(StopMode::check_after_line, 1)), 1u);  // a check in the main body: main's return only
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 0)), 2u);  // one procedure, then main
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 3)), 5u);
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 255)), 257u);
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 1000)), 257u);  // at most 257 lines
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 20), {.sink = Sink::terminal}), 9u);  // at most 9 on a terminal
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 3), {.sink = Sink::terminal}), 5u);
 }
 
 TEST(Stop, RecursionRepeatsTheSameReturnAddress) {
-  auto result = harness::run(harness::fixture("stops"), "4 3");
+  auto result = harness::run(harness::fixture("stops"), stops(StopMode::check_down, 3));
   std::string own;
   harness::Stop stop;
   ASSERT_EQ(harness::parse_stop(result.out, &own, &stop), "");
@@ -178,10 +179,11 @@ TEST(Stop, RecursionRepeatsTheSameReturnAddress) {
 }
 
 TEST(Stop, MessageIsTheSameFromRunToRun) {
-  auto first = harness::run(harness::fixture("stops"), "4 2");
-  auto second = harness::run(harness::fixture("stops"), "4 2");
+  auto first = harness::run(harness::fixture("stops"), stops(StopMode::check_down, 2));
+  auto second = harness::run(harness::fixture("stops"), stops(StopMode::check_down, 2));
   EXPECT_EQ(first.out, second.out);
-  EXPECT_NE(harness::run(harness::fixture("stops"), "5 1").out, harness::run(harness::fixture("stops"), "6 1").out);
+  EXPECT_NE(harness::run(harness::fixture("stops"), stops(StopMode::check_after_line, 1)).out,
+            harness::run(harness::fixture("stops"), stops(StopMode::check_within_line, 1)).out);
 }
 
 TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
@@ -189,8 +191,8 @@ TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
   GTEST_SKIP() << "the sanitizers take these signals over";
 #endif
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
-    for (const char* mode : {"10 ", "11 "}) {  // kill, raise
-      const std::string input = mode + std::to_string(signal);
+    for (const StopMode mode : {StopMode::kill_self, StopMode::raise_self}) {
+      const std::string input = stops(mode, signal);
       SCOPED_TRACE(input);
       auto result = harness::run(harness::fixture("stops"), input);
       EXPECT_EQ(result.signal, signal);
@@ -203,14 +205,15 @@ TEST(Stop, ProcessorFaults) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers take these signals over";
 #endif
-  const std::vector<Case> table = {
-      {"invalid memory access", "1 0", "", 216},
-      {"division by zero", "2 0", "", 200},
-      {"stack overflow", "3 2000000000", "", 202},
+  const std::vector<CheckedCase> table = {
+      {"invalid memory access", stops(StopMode::invalid_access, 0), "", 216},
+      {"division by zero", stops(StopMode::divide_by_zero, 0), "", 200},
+      {"stack overflow", stops(StopMode::deep_recursion, 2000000000), "", 202},
   };
-  for (const auto& c : table) expect_run(harness::fixture("stops"), c);
+  expect_runs(harness::fixture("stops"), table);
   // A deep recursion that fits is no fault.
-  expect_run(harness::fixture("stops"), {"deep but within the stack", "3 1000", "1000\r\n", 0});
+  expect_run(harness::fixture("stops"),
+             {"deep but within the stack", stops(StopMode::deep_recursion, 1000), "1000\r\n", 0});
 }
 
 TEST(FailingOutput, EndsWith101) {
@@ -219,14 +222,14 @@ TEST(FailingOutput, EndsWith101) {
     std::string program, input;
     Sink sink;
   };
-  std::string many = "300";
-  for (int i = 0; i < 300; ++i) many += " 123456";
+  const std::string many = "300" + harness::repeat(" 123456", 300);
   const std::vector<Sinkcase> table = {
       {"normal end, full disk", harness::fixture("tokens"), "1 5", Sink::full},
       {"normal end, reader gone", harness::fixture("tokens"), "1 5", Sink::closed_pipe},
       {"inside a write statement, full disk", harness::fixture("tokens"), many, Sink::full},
       {"inside a write statement, reader gone", harness::fixture("tokens"), many, Sink::closed_pipe},
-      {"a stop's message cannot be written either", harness::fixture("stops"), "5 1", Sink::full},
+      {"a stop's message cannot be written either", harness::fixture("stops"), stops(StopMode::check_after_line, 1),
+       Sink::full},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
@@ -242,8 +245,7 @@ TEST(FailingOutput, EndsWith101) {
 // A write past the file-size limit fails like a write to a full disk: the
 // program stops with 101, or ends with 101 when it was its last write-out.
 TEST(FailingOutput, PastTheFileSizeLimit) {
-  std::string many = "300", all;
-  for (int i = 0; i < 300; ++i) many += " 123456", all += "123456\r\n";
+  const std::string many = "300" + harness::repeat(" 123456", 300), all = harness::repeat("123456\r\n", 300);
   struct Limitcase {
     const char* name;
     std::string program, input;
@@ -258,7 +260,8 @@ TEST(FailingOutput, PastTheFileSizeLimit) {
       {"output that fits", harness::fixture("tokens"), "1 12345", 7, "12345\r\n", 0},
       // The program's output fits and the message crosses the limit: the stop
       // still ends with its own number.
-      {"the stop's message crosses it", harness::fixture("stops"), "5 1", 10, "7\r\nRuntime", 201},
+      {"the stop's message crosses it", harness::fixture("stops"), stops(StopMode::check_after_line, 1), 10,
+       "7\r\nRuntime", 201},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);

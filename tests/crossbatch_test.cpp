@@ -4,10 +4,7 @@
 // only after all input, and the capacity guards (five test cases, 500 x 500).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,17 +12,10 @@
 
 namespace {
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;  // everything the program itself writes
-  int stop;         // 0 for a normal end, else the run-time error number
-};
+using harness::CheckedCase;
 
-// Runs crossbatch on `input`; returns the error place of a stop ("" otherwise).
-std::string expect_run(const std::string& input, const std::string& out, int stop_number,
-                       const harness::Options& options = {}) {
-  return harness::expect_checked(harness::run(harness::program("crossbatch"), input, options), out, stop_number);
+std::string expect_run(const std::string& input, const std::string& out, int stop) {
+  return harness::expect_checked_run(harness::program("crossbatch"), input, out, stop);
 }
 
 // Output lines from one digit per cell: each number followed by a space,
@@ -49,7 +39,7 @@ const std::string plus_out = rows({"010", "111", "010"});
 const std::string zeros_out = rows({"000", "000", "000"});
 
 TEST(Crossbatch, Coverings) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"worked example", "1\n" + example, example_out, 0},
       {"an uncovered 1 rejects", "1\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n1 0 0 1 0\n", rejected, 0},
       {"numbering starts again per test case", "2\n" + example + plus, example_out + plus_out, 0},
@@ -78,16 +68,13 @@ TEST(Crossbatch, Coverings) {
       {"a negative count", "-2\n" + plus, "", 0},
       {"empty input", "", "", 0},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
+  harness::expect_checked_cases(harness::program("crossbatch"), table);
 }
 
 // The count line and each header line lose their rest; cells are read
 // without discarding anything.
 TEST(Crossbatch, InputLayout) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"rest of the count line is discarded", "1 9 9\n" + plus, plus_out, 0},
       {"rest of a header line is discarded", "1\n3 3 1 1 1 1\n0 1 0\n1 1 1\n0 1 0\n", plus_out, 0},
       {"cells on the header line are lost", "1\n3 3 0 1 0 1 1 1 0 1 0\n", zeros_out, 0},
@@ -99,15 +86,12 @@ TEST(Crossbatch, InputLayout) {
       {"missing counts: no rows", "2\n" + plus, plus_out + rejected, 0},
       {"hexadecimal cells", "1\n3 3\n0 $1 0 %1 &1 0x1 0 +1 0\n", plus_out, 0},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
+  harness::expect_checked_cases(harness::program("crossbatch"), table);
 }
 
 // Every value read is kept as its low 16 bits, with no check.
 TEST(Crossbatch, SixteenBitValues) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"a cell of 65537 is 1", "1\n3 3\n0 65537 0\n1 1 1\n0 -131071 0\n", plus_out, 0},
       {"a cell of 65536 is 0", "1\n3 3\n0 1 0\n1 65536 1\n0 1 0\n", rejected, 0},
       {"a row count of 65539 is 3", "1\n65539 3\n" + plus.substr(4), plus_out, 0},
@@ -116,74 +100,47 @@ TEST(Crossbatch, SixteenBitValues) {
       {"a count of 65536 is no test case", "65536\n" + plus, "", 0},
       {"a row count of 40000 is negative: no rows", "2\n40000 3\n" + plus, rejected + plus_out, 0},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
-}
-
-int source_line(const std::string& needle) {
-  return harness::line_holding(std::string(SUITE_SOURCE_DIR) + "/programs/crossbatch/crossbatch.cpp", needle);
-}
-
-// "crossbatch.cpp:<line>" of an error place.
-std::string place_line(const std::string& place) {
-  return harness::source_place(harness::program("crossbatch"), place);
-}
-
-std::string at(const std::string& needle) { return "crossbatch.cpp:" + std::to_string(source_line(needle)); }
-
-std::string repeat(int count, const std::string& text) {
-  std::string all;
-  for (int i = 0; i < count; ++i) all += text;
-  return all;
+  harness::expect_checked_cases(harness::program("crossbatch"), table);
 }
 
 // Stops come before any output: nothing is written until all input is read.
+// Every check that can stop the program has a row, each at its own line.
 TEST(Crossbatch, Stops) {
-  struct Stop {
-    const char* name;
-    std::string input;
-    int number;
-    std::string line;  // "" when the place is not looked at
-  };
-  const std::string sixth = at("range_check(TEST, 1, most_tests)");
-  const std::string row = at("range_check(ROW, 1, most_cells)");
-  const std::string column = at("range_check(COL, 1, most_cells)");
-  const std::vector<Stop> table = {
-      {"a malformed cell", "1\n3 3\n0 1 x\n", 106, ""},
-      {"a malformed header after a complete test case", "2\n" + plus + "3 x\n", 106, ""},
-      {"a malformed count", "1.0\n" + plus, 106, ""},
-      {"a cell beyond 32 bits", "1\n3 3\n0 1 4294967296\n", 106, ""},
-      {"a sixth test case", "6\n" + repeat(6, plus), 201, sixth},
-      {"a sixth test case: its header is never read", "6\n" + repeat(5, plus) + "x x\n", 201, sixth},
+  const harness::SourceLines source("crossbatch");
+  const std::string sixth = source.at("range_check(TEST, 1, most_tests)");
+  const std::string row = source.at("range_check(ROW, 1, most_cells)");
+  const std::string column = source.at("range_check(COL, 1, most_cells)");
+  const auto read = [&](int nth) { return source.after("read_int(value)", nth); };
+  const auto line_end = [&](int nth) { return source.after("read_ln()", nth); };
+  const harness::Options terminal_write_2{.sink = harness::Sink::terminal, .fail_call = 2};
+  // Lines that fill the first buffer up to their line end, so that read_ln's
+  // refill is the second read.
+  const std::string count_line = "1" + std::string(255, ' ') + "\n" + plus;
+  const std::string header_line = "1\n3 3" + std::string(251, ' ') + "\n0 1 0\n1 1 1\n0 1 0\n";
+  harness::expect_stops(source, {
+      {"a malformed cell", "1\n3 3\n0 1 x\n", 106, read(4)},
+      {"a malformed header after a complete test case", "2\n" + plus + "3 x\n", 106, read(3)},
+      {"a malformed row count", "1\nx 3\n", 106, read(2)},
+      {"a malformed count", "1.0\n" + plus, 106, read(1)},
+      {"a cell beyond 32 bits", "1\n3 3\n0 1 4294967296\n", 106, read(4)},
+      {"a sixth test case", "6\n" + harness::repeat(plus, 6), 201, sixth},
+      {"a sixth test case: its header is never read", "6\n" + harness::repeat(plus, 5) + "x x\n", 201, sixth},
       {"a sixth test case after missing input", "6\n", 201, sixth},
-      {"a 501st column: the cell is never read", "1\n3 501\n" + repeat(500, "0 ") + "x\n", 201, column},
-      {"a 501st row", "1\n501 1\n" + repeat(500, "0\n") + "x\n", 201, row},
+      {"a 501st column: the cell is never read", "1\n3 501\n" + harness::repeat("0 ", 500) + "x\n", 201, column},
+      {"a 501st row", "1\n501 1\n" + harness::repeat("0\n", 500) + "x\n", 201, row},
       {"a 501-column grid in the second test case", "2\n" + plus + "1 600\n", 201, column},
-      {"the 500th column is read", "1\n3 501\n" + repeat(499, "0 ") + "x\n", 106, ""},
-  };
-  ASSERT_NE(sixth, "crossbatch.cpp:0");
-  ASSERT_NE(row, "crossbatch.cpp:0");
-  ASSERT_NE(column, "crossbatch.cpp:0");
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    const std::string place = expect_run(c.input, "", c.number);
-    if (!c.line.empty()) {
-      if (!harness::bundled()) {  // needs debug information
-        EXPECT_EQ(place_line(place), c.line);
-      }
-    }
-  }
-}
-
-TEST(Crossbatch, OutputThatCannotBeWrittenStopsWith101) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    auto result = harness::run(harness::program("crossbatch"), "1\n" + plus, {.sink = sink});
-    EXPECT_EQ(result.status, 101);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.err, "");
-  }
+      {"the 500th column is read", "1\n3 501\n" + harness::repeat("0 ", 499) + "x\n", 106, read(4)},
+      {"the first read fails", "1\n" + plus, 5, read(1), {.fail_call = 1}},
+      {"the count line's refill fails", count_line, 5, line_end(1), {.fail_call = 2}},
+      {"a header line's refill fails", header_line, 5, line_end(2), {.fail_call = 2}},
+      {"a rejected case's line on a terminal", "1\n2 2\n0 0 0 0\n", 101, source.after("write_ln()", 1),
+       terminal_write_2},
+      {"a cell's statement on a terminal", "1\n" + plus, 101, source.after("write_end()"), terminal_write_2},
+      {"a row's line end on a terminal", "1\n" + plus, 101, source.after("write_ln()", 2),
+       {.sink = harness::Sink::terminal, .fail_call = 5}, "0 1 0 "},
+  });
+  ASSERT_EQ(count_line.size() - plus.size(), 257u);
+  ASSERT_EQ(header_line.find('\n', 2), 256u);
 }
 
 // On a terminal every cell is written out as its own statement ends; the

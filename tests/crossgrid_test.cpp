@@ -325,15 +325,4 @@ TEST(Crossgrid, ResultBeforeNextTestCase) {
   EXPECT_EQ(rest, "-1\n");
 }
 
-TEST(Crossgrid, OutputThatCannotBeWritten) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    SCOPED_TRACE(sink == harness::Sink::full ? "full device" : "closed pipe");
-    auto r = run("3\n" + worked + worked + "1 1 0\n", sink);
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "crossgrid: cannot write standard output\n");
-    EXPECT_EQ(run("0", sink).status, 0);
-  }
-}
-
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "expect.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
 
@@ -266,6 +267,130 @@ TEST(Faults, AFullDiskPartWayThrough) {
     expect_failure(tokens, result, result.failed_write ? 101 : no_space);
     const std::string own = own_output(tokens, result.out);
     EXPECT_EQ(full.out.compare(0, own.size(), own), 0);
+  }
+}
+
+// ---- Input that cannot be read, output that cannot be written ----
+
+// Each program's own expectations, beyond the rules above. A plain program
+// ends with status 1 and names the failure on standard error, "<program>:
+// cannot read standard input" or "<program>: cannot write standard output";
+// a checked program stops with the system's error number (EBADF 9 for a
+// closed input, EISDIR 21 for a directory) or ends with 101, writing nothing
+// to standard error.
+struct IoFailures {
+  const char* name;
+  std::string unreadable_out;                  // what a plain program still writes when its input cannot be read
+  std::vector<std::string> unwritable_inputs;  // runs whose output cannot be written
+  std::string nothing_to_write = "";           // a run that writes nothing, and so cannot fail; "" for none
+};
+
+const std::vector<IoFailures> io_failures = {
+    {"addpair", "", {"1 2"}},
+    {"gapwalk", "", {"3 10 5\n4\n1\n7\n"}},
+    {"splitsweep", "", {"1 0 1"}},
+    {"crossbatch", "", {"1\n3 3\n0 1 0\n1 1 1\n0 1 0\n"}},
+    {"sortdown", "", {"3 1 2 3"}, "0"},  // unreadable input is named as such, not as a count
+    {"abssweep", "", {"1 0 1"}},
+    // A failed read is swapsweep's end of input: it answers for no interval.
+    {"swapsweep", "0", {"3\n5 5\n6 -3\n7 1\n"}},
+    {"crossgrid", "",
+     {"3\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n1 1 0\n"},
+     "0"},
+    {"majcost", "", {"1000", "0091"}},         // written back, constructed
+    {"majdigit2", "", {"121", "12"}},          // written back, the zero
+    {"majdigit", "", {"121", "1092"}},         // written back, constructed
+};
+
+bool is_checked(const std::string& name) {
+  for (const auto& program : programs)
+    if (program.name == name) return program.checked;
+  ADD_FAILURE() << name << " is not in the list of programs";
+  return false;
+}
+
+TEST(Faults, EveryProgramHasItsIoFailureExpectations) {
+  ASSERT_EQ(io_failures.size(), programs.size());
+  for (const auto& program : programs) {
+    bool listed = false;
+    for (const auto& row : io_failures) listed = listed || program.name == std::string(row.name);
+    EXPECT_TRUE(listed) << program.name;
+  }
+}
+
+TEST(Faults, EachProgramOnInputThatCannotBeRead) {
+  const struct {
+    const char* name;
+    Source source;
+    int number;  // a checked program's stop
+  } sources[] = {{"closed", Source::closed, 9}, {"a directory", Source::directory, 21}};
+  for (const auto& row : io_failures) {
+    for (const auto& source : sources) {
+      SCOPED_TRACE(std::string(row.name) + ", " + source.name);
+      const auto result = harness::run(harness::program(row.name), "", {.source = source.source});
+      if (is_checked(row.name)) {
+        harness::expect_checked(result, "", source.number);
+      } else {
+        harness::expect_result(result, row.unreadable_out, 1, std::string(row.name) + ": cannot read standard input\n");
+      }
+    }
+  }
+}
+
+TEST(Faults, EachProgramOnOutputThatCannotBeWritten) {
+  for (const auto& row : io_failures) {
+    const bool checked = is_checked(row.name);
+    const std::string cannot_write = checked ? "" : std::string(row.name) + ": cannot write standard output\n";
+    for (const auto sink : {Sink::full, Sink::closed_pipe}) {
+      const std::string where = sink == Sink::full ? "full device" : "closed pipe";
+      for (const auto& input : row.unwritable_inputs) {
+        SCOPED_TRACE(std::string(row.name) + ", " + where + ", input " + input);
+        harness::expect_result(harness::run(harness::program(row.name), input, {.sink = sink}), "",
+                               checked ? 101 : 1, cannot_write);
+      }
+      if (!row.nothing_to_write.empty()) {
+        SCOPED_TRACE(std::string(row.name) + ", " + where + ", nothing to write");
+        harness::expect_result(harness::run(harness::program(row.name), row.nothing_to_write, {.sink = sink}), "", 0);
+      }
+    }
+  }
+}
+
+// ---- Reading exactly what is needed ----
+
+// Each program on an input that ends right after the last token it needs and
+// that token's delimiter, through a pipe that stays open: the program must
+// answer and end without waiting for more input or for the end of the input.
+// A program that reads one value too many waits until the timeout instead.
+struct Answer {
+  const char* name;
+  std::string input, out;
+};
+
+const std::vector<Answer> answers = {
+    {"addpair", "1 2\n", "3\r\n"},
+    {"gapwalk", "3 10 5\n4\n1\n7\n", "23\r\n"},
+    {"splitsweep", "3\n0 2\n3 1\n10 -4\n", "1"},
+    {"crossbatch", "1\n3 3\n0 1 0\n1 1 1\n0 1 0\n", "0 1 0 \r\n1 1 1 \r\n0 1 0 \r\n"},
+    {"sortdown", "3\n1 3 2\n", "3\n2\n1\n"},
+    {"abssweep", "3\n0 2\n3 1\n10 -4\n", "1\n"},
+    {"swapsweep", "3\n5 5\n6 -3\n7 1\n", "3"},
+    {"crossgrid", "1\n3 3\n0 1 0\n1 1 1\n0 1 0\n", "010\n111\n010\n"},
+    {"majcost", "0091\n", "00:0"},
+    {"majdigit2", "121\n", "121"},
+    {"majdigit", "1092\n", "11101\n"},
+};
+
+TEST(Faults, EachProgramAnswersWithoutWaitingForTheEndOfInput) {
+  ASSERT_EQ(answers.size(), programs.size());
+  for (const auto& row : answers) {
+    SCOPED_TRACE(row.name);
+    const auto path = harness::program(row.name);
+    // The same answer as when the input ends there.
+    harness::expect_result(harness::run(path, row.input), row.out, 0);
+    const auto held = harness::run(path, row.input, {.source = Source::open_pipe, .timeout = std::chrono::seconds(10)});
+    EXPECT_FALSE(held.timed_out) << "waited for input beyond the last token it needs";
+    harness::expect_result(held, row.out, 0);
   }
 }
 

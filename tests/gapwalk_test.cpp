@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,17 +15,10 @@
 
 namespace {
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;  // the result line, or "" after a stop
-  int stop;         // 0 for a normal end, else the run-time error number
-};
+using harness::CheckedCase;
 
-// Runs gapwalk on `input`; returns the error place of a stop ("" otherwise).
-std::string expect_run(const std::string& input, const std::string& out, int stop_number,
-                       const harness::Options& options = {}) {
-  return harness::expect_checked(harness::run(harness::program("gapwalk"), input, options), out, stop_number);
+std::string expect_run(const std::string& input, const std::string& out, int stop) {
+  return harness::expect_checked_run(harness::program("gapwalk"), input, out, stop);
 }
 
 std::string lines(const std::vector<std::int64_t>& values) {
@@ -38,7 +28,7 @@ std::string lines(const std::vector<std::int64_t>& values) {
 }
 
 TEST(Gapwalk, Walks) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"worked example", "3 10 5\n4\n1\n7\n", "23\r\n", 0},
       {"one position, straight through", "1 3 5\n2\n", "3\r\n", 0},
       {"a reset before the last leg", "1 10 5\n5\n", "15\r\n", 0},
@@ -56,17 +46,14 @@ TEST(Gapwalk, Walks) {
       {"one position leaves X at 0: X + V fits", "1 2147483647 5\n2147483647\n", "-1\r\n", 0},
       {"empty input: N = 0 has no last position", "", "", 201},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
+  harness::expect_checked_cases(harness::program("gapwalk"), table);
 }
 
 // The three header numbers are read without discarding anything; each
 // position is the first token after the previous read, and the rest of its
 // line is discarded.
 TEST(Gapwalk, InputLayout) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"header over three lines", "2\n10\n5\n6\n1\n", "24\r\n", 0},
       {"first position on the header line", "2 10 5 6\n1\n", "24\r\n", 0},
       {"rest of a position's line is discarded", "2 10 5\n6 junk\n1 x\n", "24\r\n", 0},
@@ -81,53 +68,25 @@ TEST(Gapwalk, InputLayout) {
       {"malformed position", "2 10 5\n6\n1.5\n", "", 106},
       {"position beyond 32 bits", "1 10 5\n2147483648\n", "", 106},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
-}
-
-// The line of the program's source that holds `needle` (its `nth` such line).
-int source_line(const std::string& needle, int nth = 1) {
-  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/programs/gapwalk/gapwalk.cpp");
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number)
-    if (line.find(needle) != std::string::npos && --nth == 0) return number;
-  return 0;
-}
-
-// The source line an error place stands for, as "gapwalk.cpp:<line>".
-std::string place_line(const std::string& place) {
-  return harness::source_place(harness::program("gapwalk"), place);
-}
-
-std::string at(const std::string& needle, int nth = 1) {
-  return "gapwalk.cpp:" + std::to_string(source_line(needle, nth));
-}
-
-// The io_check that follows the line holding `needle`.
-std::string after(const std::string& needle) {
-  const int line = source_line(needle);
-  return "gapwalk.cpp:" + std::to_string(line == 0 ? 0 : line + 1);
+  harness::expect_checked_cases(harness::program("gapwalk"), table);
 }
 
 // Each stop comes from the check the walk's order of evaluation reaches
-// first; the place names that check's line.
+// first; the place names that check's line. Every check that can stop the
+// program has a row, so a check that went missing moves the stop elsewhere.
 TEST(Gapwalk, Stops) {
-  struct Stop {
-    const char* name;
-    std::string input;
-    int number;
-    std::string line;
-  };
-  std::string positions_3000;
-  for (int i = 0; i < 3000; ++i) positions_3000 += "0\n";
-  const std::vector<Stop> table = {
+  const harness::SourceLines source("gapwalk");
+  const auto at = [&](const std::string& needle, int nth = 1) { return source.at(needle, nth); };
+  const auto after = [&](const std::string& needle) { return source.after(needle); };
+  const std::string positions_3000 = harness::repeat("0\n", 3000);
+  // The header and the first position end inside the first buffer; the rest
+  // of that position's line fills it, so read_ln's refill is the second read.
+  const std::string long_line = "1 3 5\n2" + std::string(249, ' ') + "\n";
+  harness::expect_stops(source, {
       {"N = 0: the last leg's index", "0 5 5\n", 201, at("range_check(N, 1, 3000)")},
       {"negative N: the last leg's index", "-1 5 5\n", 201, at("range_check(N, 1, 3000)")},
       {"N = -2147483648: the sort's bound N - 1", "-2147483648 5 5\n", 215, at("checked_sub(N, 1)")},
-      {"N = 3001: after 3000 positions", "3001 0 0\n" + positions_3000, 201,
-       at("range_check(I, 1, 3000)", 1)},
+      {"N = 3001: after 3000 positions", "3001 0 0\n" + positions_3000, 201, at("range_check(I, 1, 3000)", 1)},
       {"N = 3001: the 3001st position is never read", "3001 0 0\n" + positions_3000 + "x\n", 201,
        at("range_check(I, 1, 3000)", 1)},
       {"N = 3001: the 3000th position is read", "3001 0 0\n" + positions_3000.substr(2) + "x\n", 106,
@@ -142,30 +101,36 @@ TEST(Gapwalk, Stops) {
       {"reset between positions: X + D", "3 2000000000 1500000000\n0\n1000000000\n2000000000\n", 215,
        at("X = checked_add(X, D);", 1)},
       {"reset before the end: X + D", "1 2000000000 1500000000\n1000000000\n", 215, at("X = checked_add(X, D);", 2)},
-  };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(c.line, "gapwalk.cpp:0");
-    const std::string place = expect_run(c.input, "", c.number);
-    if (!harness::bundled()) {  // needs debug information
-      EXPECT_EQ(place_line(place), c.line);
-    }
-  }
+      // The reads: a malformed token or a failed system read stops at the
+      // io_check right after the read that met it.
+      {"N malformed", "x 5 5\n", 106, after("read_int(N)")},
+      {"V malformed", "1 x 5\n", 106, after("read_int(V)")},
+      {"D malformed", "1 5 x\n", 106, after("read_int(D)")},
+      {"the first read fails", "1 3 5\n2\n", 5, after("read_int(N)"), {.fail_call = 1}},
+      {"read_ln's refill fails", long_line + "x\n", 5, after("read_ln()"), {.fail_call = 2}},
+      {"the write-out of the line on a terminal fails", "1 3 5\n2\n", 101, after("write_ln()"),
+       {.sink = harness::Sink::terminal, .fail_call = 2}},
+  });
+  ASSERT_EQ(long_line.size(), 257u);
+}
+
+// The range checks' bounds from both sides: N from 1 to 3000 passes the last
+// leg's check (3000 is the capacity test below); one below stops there, one
+// above at the 3001st store.
+TEST(Gapwalk, RangeChecksOnBothSides) {
+  std::string descending;
+  for (int i = 3000; i >= 1; --i) descending += std::to_string(i) + "\n";
+  harness::expect_checked_cases(harness::program("gapwalk"), {
+      {"N = 1, the lowest that passes", "1 3 5\n2\n", "3\r\n", 0},
+      {"N = 0, one below", "0 3 5\n", "", 201},
+      {"N = 3001, one above", "3001 3000 3000\n" + descending + "0\n", "", 201},
+  });
 }
 
 TEST(Gapwalk, CapacityOf3000Positions) {
   std::string input = "3000 3000 3000\n";
   for (int i = 3000; i >= 1; --i) input += std::to_string(i) + "\n";
   expect_run(input, "3000\r\n", 0);
-}
-
-TEST(Gapwalk, OutputThatCannotBeWrittenStopsWith101) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    auto result = harness::run(harness::program("gapwalk"), "3 10 5\n4\n1\n7\n", {.sink = sink});
-    EXPECT_EQ(result.status, 101);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.err, "");
-  }
 }
 
 // ---- The literal reference ----

@@ -24,8 +24,6 @@ void expect_runs(const std::vector<Case>& cases, const harness::Options& options
 
 const std::string too_long = "majcost: the word is longer than 100 characters\n";
 const std::string no_word = "majcost: no word in the input\n";
-const std::string cannot_read = "majcost: cannot read standard input\n";
-const std::string cannot_write = "majcost: cannot write standard output\n";
 
 TEST(Majcost, WritesANumberWithAMajorityDigitUnchanged) {
   expect_runs({
@@ -133,23 +131,6 @@ TEST(Majcost, RefusesInputWithNoWord) {
       {"empty input", "", "", 1, no_word},
       {"only white space", " \r\n\t\n", "", 1, no_word},
   });
-}
-
-TEST(Majcost, AnUnreadableInputIsAFailure) {
-  for (auto source : {harness::Source::closed, harness::Source::directory}) {
-    harness::Options options;
-    options.source = source;
-    expect_runs({{"unreadable standard input", "", "", 1, cannot_read}}, options);
-  }
-}
-
-TEST(Majcost, AFailedWriteIsAFailure) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    harness::Options options;
-    options.sink = sink;
-    expect_runs({{"unchanged", "1000", "", 1, cannot_write}, {"constructed", "0091", "", 1, cannot_write}},
-                options);
-  }
 }
 
 TEST(Majcost, EveryOutputKindWritesTheSameBytes) {

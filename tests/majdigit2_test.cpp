@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "expect.hpp"
+#include "random.hpp"
 
 namespace {
 
@@ -20,8 +23,6 @@ void expect_runs(const std::vector<Case>& cases, const harness::Options& options
 const std::string not_a_digit = "majdigit2: the number holds a character that is not a digit\n";
 const std::string too_long = "majdigit2: the number is longer than 104 digits\n";
 const std::string no_number = "majdigit2: no number in the input\n";
-const std::string cannot_read = "majdigit2: cannot read standard input\n";
-const std::string cannot_write = "majdigit2: cannot write standard output\n";
 
 TEST(Majdigit2, WritesTheWordWithAMajorityDigitAndZeroOtherwiseWithoutLineEnd) {
   expect_runs({
@@ -76,23 +77,6 @@ TEST(Majdigit2, AnyInputSourceGivesTheSameAnswer) {
   expect_runs({{"through a pipe", "1231\n", "0", 0, ""}, {"majority through a pipe", "5", "5", 0, ""}}, pipe);
 }
 
-TEST(Majdigit2, AnUnreadableInputIsAFailure) {
-  for (auto source : {harness::Source::closed, harness::Source::directory}) {
-    harness::Options options;
-    options.source = source;
-    expect_runs({{"unreadable standard input", "", "", 1, cannot_read}}, options);
-  }
-}
-
-TEST(Majdigit2, AFailedWriteIsAFailure) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    harness::Options options;
-    options.sink = sink;
-    expect_runs({{"the word written back", "121", "", 1, cannot_write}, {"the zero", "12", "", 1, cannot_write}},
-                options);
-  }
-}
-
 TEST(Majdigit2, EveryOutputKindWritesTheSameBytes) {
   for (auto sink : {harness::Sink::pipe, harness::Sink::terminal}) {
     harness::Options options;
@@ -102,29 +86,29 @@ TEST(Majdigit2, EveryOutputKindWritesTheSameBytes) {
 }
 
 // Random words against the rule itself: the word when one digit value fills
-// more than half of the positions, else "0".
+// more than half of the positions, else "0". The words reach both outcomes,
+// and majorities just above half as well as ties at half.
 TEST(Majdigit2, AnswersTheMajorityRuleOnRandomWords) {
-  std::mt19937 random(2024);
+  std::mt19937_64 random(2024);
+  int majorities = 0, halves = 0;
   for (int round = 0; round < 200; ++round) {
-    int length = 1 + static_cast<int>(random() % 104);
-    int values = 1 + static_cast<int>(random() % 10);
-    std::string word;
+    const int length = harness::random_length(random, 104);
+    const std::string word = harness::random_digit_word(random, length);
     int count[10] = {};
-    for (int i = 0; i < length; ++i) {
-      int digit = static_cast<int>(random() % values);
-      // Lean on one value now and then so that majorities come up.
-      if (random() % 3 == 0) digit = 0;
-      word += static_cast<char>('0' + digit);
-      ++count[digit];
-    }
-    bool majority = false;
-    for (int c : count) majority = majority || c > length / 2;
+    for (char c : word) ++count[c - '0'];
+    const int most = *std::max_element(std::begin(count), std::end(count));
+    const bool majority = most > length / 2;
+    majorities += majority;
+    halves += length % 2 == 0 && most == length / 2;
     SCOPED_TRACE(word);
     harness::Result r = harness::run(harness::program("majdigit2"), word + "\n");
     EXPECT_EQ(r.out, majority ? word : "0");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
   }
+  EXPECT_GT(majorities, 20);
+  EXPECT_LT(majorities, 180);
+  EXPECT_GT(halves, 5);
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ void expect_runs(const std::vector<Case>& cases, const harness::Options& options
 const std::string not_a_digit = "majdigit: the number holds a character that is not a digit\n";
 const std::string too_long = "majdigit: the number is longer than 104 digits\n";
 const std::string no_number = "majdigit: no number in the input\n";
-const std::string cannot_read = "majdigit: cannot read standard input\n";
-const std::string cannot_write = "majdigit: cannot write standard output\n";
 
 TEST(Majdigit, WritesAWordWithAMajorityDigitBackWithoutLineEnd) {
   expect_runs({
@@ -84,24 +82,6 @@ TEST(Majdigit, RefusesInputThatIsNoNumber) {
       {"a minus sign", "-12", "", 1, not_a_digit},
       {"a zero byte inside the word", std::string("1\0" "2", 3), "", 1, not_a_digit},
   });
-}
-
-TEST(Majdigit, AnUnreadableInputIsAFailure) {
-  for (auto source : {harness::Source::closed, harness::Source::directory}) {
-    harness::Options options;
-    options.source = source;
-    expect_runs({{"unreadable standard input", "", "", 1, cannot_read}}, options);
-  }
-}
-
-TEST(Majdigit, AFailedWriteIsAFailure) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    harness::Options options;
-    options.sink = sink;
-    expect_runs({{"the word written back", "121", "", 1, cannot_write},
-                 {"a constructed number", "1092", "", 1, cannot_write}},
-                options);
-  }
 }
 
 TEST(Majdigit, EveryOutputKindWritesTheSameBytes) {

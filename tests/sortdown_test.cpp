@@ -129,27 +129,6 @@ TEST(Sortdown, RefusalMessages) {
   EXPECT_EQ(run("x").err, "sortdown: cannot read the count\n");
 }
 
-// Standard input that cannot be read is named as such, not as a count.
-TEST(Sortdown, InputThatCannotBeRead) {
-  for (auto source : {harness::Source::closed, harness::Source::directory}) {
-    SCOPED_TRACE(source == harness::Source::closed ? "closed" : "directory");
-    auto r = harness::run(harness::program("sortdown"), "", {.source = source});
-    harness::expect_result(r, "", 1, "sortdown: cannot read standard input\n");
-  }
-}
-
-TEST(Sortdown, OutputThatCannotBeWritten) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    SCOPED_TRACE(sink == harness::Sink::full ? "full device" : "closed pipe");
-    auto r = run("3 1 2 3", sink);
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "sortdown: cannot write standard output\n");
-    // Nothing to write is no failure.
-    EXPECT_EQ(run("0", sink).status, 0);
-  }
-}
-
 // Random lists, each value written in one of the "%i" forms.
 TEST(Sortdown, RandomListsInMixedForms) {
   std::mt19937 random(2024);

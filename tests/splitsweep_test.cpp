@@ -10,10 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,21 +19,14 @@
 
 namespace {
 
-struct Case {
-  const char* name;
-  std::string input;
-  std::string out;  // the result, or "" after a stop
-  int stop;         // 0 for a normal end, else the run-time error number
-};
+using harness::CheckedCase;
 
-// Runs splitsweep on `input`; returns the error place of a stop ("" otherwise).
-std::string expect_run(const std::string& input, const std::string& out, int stop_number,
-                       const harness::Options& options = {}) {
-  return harness::expect_checked(harness::run(harness::program("splitsweep"), input, options), out, stop_number);
+std::string expect_run(const std::string& input, const std::string& out, int stop) {
+  return harness::expect_checked_run(harness::program("splitsweep"), input, out, stop);
 }
 
 TEST(Splitsweep, Overlaps) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"worked example: touching at 2", "3\n0 2\n3 1\n10 -4\n", "1", 0},
       {"three nested", "3\n5 5\n6 -3\n7 1\n", "3", 0},
       {"N = 0", "0\n", "0", 0},
@@ -56,15 +46,12 @@ TEST(Splitsweep, Overlaps) {
       {"input ends early", "5\n0 5\n1 5\n", "2", 0},
       {"the widest intervals", "2\n0 2147483647\n-1 2147483647\n", "2", 0},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
+  harness::expect_checked_cases(harness::program("splitsweep"), table);
 }
 
 // No read statement discards anything, so the line layout does not matter.
 TEST(Splitsweep, InputLayout) {
-  const std::vector<Case> table = {
+  const std::vector<CheckedCase> table = {
       {"all on one line", "3 0 2 3 1 10 -4", "1", 0},
       {"one token per line", "3\n0\n2\n3\n1\n10\n-4\n", "1", 0},
       {"pairs split over lines", "3\n0\n2 3\n1 10\n-4", "1", 0},
@@ -75,74 +62,34 @@ TEST(Splitsweep, InputLayout) {
       {"malformed radius", "2\n0 5\n1 5.0\n", "", 106},
       {"a centre beyond 32 bits", "1\n2147483648 1\n", "", 106},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    expect_run(c.input, c.out, c.stop);
-  }
+  harness::expect_checked_cases(harness::program("splitsweep"), table);
 }
 
-int source_line(const std::string& needle) {
-  return harness::line_holding(std::string(SUITE_SOURCE_DIR) + "/programs/splitsweep/splitsweep.cpp", needle);
-}
-
-// "splitsweep.cpp:<line>" of an error place.
-std::string place_line(const std::string& place) {
-  return harness::source_place(harness::program("splitsweep"), place);
-}
-
-std::string at(const std::string& needle) { return "splitsweep.cpp:" + std::to_string(source_line(needle)); }
-
-std::string pairs(int count, const std::string& pair) {
-  std::string all;
-  for (int i = 0; i < count; ++i) all += pair;
-  return all;
-}
-
+// Every check that can stop the program has a row, each at its own line.
 TEST(Splitsweep, Stops) {
-  struct Stop {
-    const char* name;
-    std::string input;
-    int number;
-    std::string line;
-  };
-  const std::string start = at("BE[A] = checked_sub(B, magnitude(C))");
-  const std::string end = at("EN[A] = checked_add(magnitude(C), B)");
-  const std::string capacity = at("range_check(A, 0, capacity)");
-  const std::string full = pairs(100000, "0 1\n");
-  const std::vector<Stop> table = {
+  const harness::SourceLines source("splitsweep");
+  const std::string start = source.at("BE[A] = checked_sub(B, magnitude(C))");
+  const std::string end = source.at("EN[A] = checked_add(magnitude(C), B)");
+  const std::string capacity = source.at("range_check(A, 0, capacity)");
+  const std::string full = harness::repeat("0 1\n", 100000);
+  harness::expect_stops(source, {
       {"the end overflows", "1\n2147483647 1\n", 215, end},
       {"the start overflows", "1\n-2147483648 1\n", 215, start},
       {"radius -2147483648, centre 0: the start", "1\n0 -2147483648\n", 215, start},
       {"radius -2147483648, centre 5: the start", "1\n5 -2147483648\n", 215, start},
       {"radius -2147483648, negative centre: the end", "1\n-1 -2147483648\n", 215, end},
       {"an overflow stops before the next pair is read", "2\n2147483647 1\nx 1\n", 215, end},
-      {"a bad token in a later pair", "2\n0 1\n1 x\n", 106, ""},
+      {"a bad token in a later pair", "2\n0 1\n1 x\n", 106, source.after("read_int(C)")},
       {"100001 pairs: the store beyond the capacity", "100001\n" + full + "0 1\n", 201, capacity},
-      {"beyond the capacity the pair is still read", "100001\n" + full + "0 x\n", 106, ""},
+      {"beyond the capacity the pair is still read", "100001\n" + full + "0 x\n", 106, source.after("read_int(C)")},
       {"beyond the capacity no interval is formed", "100001\n" + full + "2147483647 1\n", 201, capacity},
       {"a huge count with the input ending", "2147483647\n" + full, 201, capacity},
-  };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(start, "splitsweep.cpp:0");
-    ASSERT_NE(end, "splitsweep.cpp:0");
-    ASSERT_NE(capacity, "splitsweep.cpp:0");
-    const std::string place = expect_run(c.input, "", c.number);
-    if (!c.line.empty()) {
-      if (!harness::bundled()) {  // needs debug information
-        EXPECT_EQ(place_line(place), c.line);
-      }
-    }
-  }
-}
-
-TEST(Splitsweep, OutputThatCannotBeWrittenStopsWith101) {
-  for (auto sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    auto result = harness::run(harness::program("splitsweep"), "1 0 1", {.sink = sink});
-    EXPECT_EQ(result.status, 101);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.err, "");
-  }
+      {"a malformed count", "x\n", 106, source.after("read_int(N)")},
+      {"a malformed centre", "1\nx 1\n", 106, source.after("read_int(B)")},
+      {"the first read fails", "1 0 1", 5, source.after("read_int(N)"), {.fail_call = 1}},
+      {"the write-out on a terminal fails", "1 0 1\n", 101, source.after("write_end()"),
+       {.sink = harness::Sink::terminal, .fail_call = 2}},
+  });
 }
 
 TEST(Splitsweep, SameBytesOnATerminal) {
@@ -240,7 +187,7 @@ TEST(Splitsweep, CapacityOf100000Intervals) {
     expect_run(input_of(given), std::to_string(best), 0);
   }
   // All the same: the whole capacity overlaps.
-  expect_run("100000\n" + pairs(100000, "-3 -7\n"), "100000", 0);
+  expect_run("100000\n" + harness::repeat("-3 -7\n", 100000), "100000", 0);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(SwapsweepRun, WritesToPipesAndTerminals) {
   }
 }
 
-TEST(SwapsweepRun, ReadsFromPipesAndUnreadableInputs) {
+TEST(SwapsweepRun, ReadsFromPipes) {
   const struct {
     const char* name;
     harness::Source source;
@@ -158,9 +158,8 @@ TEST(SwapsweepRun, ReadsFromPipesAndUnreadableInputs) {
     const char* err;
   } sources[] = {
       {"pipe", harness::Source::pipe, "3", 0, ""},
-      // A read that fails is the end of the input, and the run is not a success.
-      {"closed input", harness::Source::closed, "0", 1, "swapsweep: cannot read standard input\n"},
-      {"input is a directory", harness::Source::directory, "0", 1, "swapsweep: cannot read standard input\n"},
+      // Unreadable input (a failed read is the end of the input, and the run
+      // is not a success) is in the faults test.
   };
   for (const auto& source : sources) {
     SCOPED_TRACE(source.name);
@@ -170,19 +169,6 @@ TEST(SwapsweepRun, ReadsFromPipesAndUnreadableInputs) {
     EXPECT_EQ(result.out, source.output);
     EXPECT_EQ(result.status, source.status);
     EXPECT_EQ(result.err, source.err);
-  }
-}
-
-// Output that cannot be written is a failure, not a silent success.
-TEST(SwapsweepRun, FailsWhenTheOutputCannotBeWritten) {
-  for (const harness::Sink sink : {harness::Sink::full, harness::Sink::closed_pipe}) {
-    SCOPED_TRACE(sink == harness::Sink::full ? "full device" : "closed pipe");
-    harness::Options options;
-    options.sink = sink;
-    const harness::Result result = run("3\n5 5\n6 -3\n7 1\n", options);
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "swapsweep: cannot write standard output\n");
   }
 }
 

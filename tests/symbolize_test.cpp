@@ -11,6 +11,7 @@
 
 #include "expect.hpp"
 #include "message.hpp"
+#include "tests/fixtures/stop_modes.hpp"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(Symbolize, CheckInMainBody) {
     expect_named(stopped, named, {{"main", addpair_source + ":" + line_of(addpair_source, "range_check(sum")}, {}});
   }
   // The message after the program's own output, from a file argument.
-  const auto stopped = harness::run(harness::fixture("stops"), "5 1");
+  const auto stopped = harness::run(harness::fixture("stops"), stops(StopMode::check_after_line, 1));
   const std::string path = testing::TempDir() + "symbolize_message_" + std::to_string(getpid()) + ".txt";
   if (FILE* file = std::fopen(path.c_str(), "wb")) {
     std::fwrite(stopped.out.data(), 1, stopped.out.size(), file);
@@ -100,11 +101,11 @@ TEST(Symbolize, CheckInsideProcedures) {
   const std::string program = harness::fixture("stops");
   const Named check{"descend", fixture_source + ":" + line_of(fixture_source, "range_check(depth, 1, 1)")};
   const Named call{"descend", fixture_source + ":" + line_of(fixture_source, "descend(depth - 1)")};
-  const Named from_main{"main", fixture_source + ":" + line_of(fixture_source, "case 4: descend(argument)")};
+  const Named from_main{"main", fixture_source + ":" + line_of(fixture_source, "case StopMode::check_down: descend(argument)")};
   const Named startup_code{};
   const std::vector<std::pair<std::string, std::vector<Named>>> table = {
-      {"4 0", {check, from_main, startup_code}},
-      {"4 2", {check, call, call, from_main, startup_code}},
+      {stops(StopMode::check_down, 0), {check, from_main, startup_code}},
+      {stops(StopMode::check_down, 2), {check, call, call, from_main, startup_code}},
   };
   for (const auto& [input, names] : table) {
     SCOPED_TRACE(input);

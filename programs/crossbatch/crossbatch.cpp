@@ -90,9 +90,12 @@ int main() {
     // From here on the grid lies within 3..500 rows and columns.
     for (ROW = 2; ROW <= ROWS[TEST] - 1; ++ROW) {
       for (COL = 2; COL <= COLS[TEST] - 1; ++COL) {
-        if (GRID[ROW][COL] == 1 && GRID[ROW - 1][COL] == 1 && GRID[ROW + 1][COL] == 1 &&
-            GRID[ROW][COL - 1] == 1 && GRID[ROW][COL + 1] == 1 && C[ROW][COL] == 0 && C[ROW - 1][COL] == 0 &&
-            C[ROW + 1][COL] == 0 && C[ROW][COL - 1] == 0 && C[ROW][COL + 1] == 0) {
+        // All ten cells are looked at, with no jump between them: on a grid
+        // of scattered 1-cells each test on its own would be a coin toss.
+        const bool ones = (GRID[ROW][COL] == 1) & (GRID[ROW - 1][COL] == 1) & (GRID[ROW + 1][COL] == 1) &
+                          (GRID[ROW][COL - 1] == 1) & (GRID[ROW][COL + 1] == 1);
+        const bool free = (C[ROW][COL] | C[ROW - 1][COL] | C[ROW + 1][COL] | C[ROW][COL - 1] | C[ROW][COL + 1]) == 0;
+        if (ones & free) {
           CROSSES = next_cross(CROSSES);
           C[ROW][COL] = CROSSES;
           C[ROW - 1][COL] = CROSSES;

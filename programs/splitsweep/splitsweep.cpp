@@ -160,8 +160,12 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
 // Sorts K[P..L] into ascending order; the left half takes the extra element.
 CONRT_PROCEDURE void SORTNI(std::int32_t P, std::int32_t L) {
   if (P < L) {
-    SORTNI(P, checked_add(P, L) / 2);
-    SORTNI(checked_add(checked_add(P, L) / 2, 1), L);
+    // A half of one element is sorted as it stands, and SORTNI on it would
+    // do nothing at all (no check, no merge): half of all calls, saved.
+    const std::int32_t first_end = checked_add(P, L) / 2;
+    if (first_end != P) SORTNI(P, first_end);
+    const std::int32_t second_start = checked_add(checked_add(P, L) / 2, 1);
+    if (second_start != L) SORTNI(second_start, L);
   }
   // Also for P > L, where the merge has nothing to do.
   if (P != L) MERGE(P, checked_add(checked_add(P, L) / 2, 1), L);

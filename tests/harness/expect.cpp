@@ -49,6 +49,50 @@ std::string expect_checked(const Result& result, const std::string& own, int num
   return stop.place;
 }
 
+std::string expect_checked_run(const std::string& program, const std::string& input, const std::string& out,
+                               int stop, const Options& options, int trace_lines) {
+  return expect_checked(run(program, input, options), out, stop, trace_lines);
+}
+
+void expect_checked_cases(const std::string& program, const std::vector<CheckedCase>& cases, const Options& options,
+                          int trace_lines) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_checked_run(program, c.input, c.out, c.stop, options, trace_lines);
+  }
+}
+
+int SourceLines::line(const std::string& needle, int nth) const {
+  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/programs/" + name_ + "/" + name_ + ".cpp");
+  std::string text;
+  for (int number = 1; std::getline(file, text); ++number)
+    if (text.find(needle) != std::string::npos && --nth == 0) return number;
+  return 0;
+}
+
+std::string SourceLines::at(const std::string& needle, int nth) const {
+  return name_ + ".cpp:" + std::to_string(line(needle, nth));
+}
+
+std::string SourceLines::after(const std::string& needle, int nth) const {
+  const int found = line(needle, nth);
+  return name_ + ".cpp:" + std::to_string(found == 0 ? 0 : found + 1);
+}
+
+void expect_stops(const SourceLines& source, const std::vector<StopCase>& cases) {
+  const std::string path = program(source.name());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.line.empty()) {
+      EXPECT_NE(c.line, source.name() + ".cpp:0") << "no such source line";
+    }
+    const std::string place = expect_checked_run(path, c.input, c.own, c.number, c.options);
+    if (!c.line.empty() && !bundled()) {  // needs debug information
+      EXPECT_EQ(source_place(path, place), c.line);
+    }
+  }
+}
+
 int line_holding(const std::string& path, const std::string& needle) {
   std::ifstream file(path);
   std::string line;

@@ -7,12 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "stop.hpp"
+#include "terminal.hpp"
+
 namespace harness {
 
 // Where the program's standard input comes from.
 enum class Source {
   bytes,      // the given input bytes, as a regular file
   pipe,       // the given input bytes through a pipe, closed after the last byte
+  open_pipe,  // the given input bytes through a pipe that stays open until the
+              // program ends: it never sees the end of its input, so a read
+              // past the given bytes waits until the timeout
+  nonblocking_pipe,  // the given input bytes through a pipe whose reading end
+                     // is non-blocking, fed only once the program has had time
+                     // to find it empty; closed after the last byte
   closed,     // descriptor 0 is not open
   directory,  // descriptor 0 is a directory: every read fails
 };
@@ -64,50 +73,8 @@ std::string program(std::string_view name);
 bool bundled();
 std::string fixture(std::string_view name);
 
+// Runs the program at `path` on `input` as `options` say. With SUITE_SEED_DIR
+// set, the input is also kept as a fuzz seed (seeds.hpp).
 Result run(const std::string& path, std::string_view input, const Options& options = {});
-
-// The run-time error message that follows a checked program's own output.
-struct Stop {
-  int number = 0;
-  std::string place;                // 8 uppercase hexadecimal digits
-  std::vector<std::string> trace;   // the back-trace addresses, innermost first
-};
-
-// Splits `out` into the program's own output and a well-formed run-time error
-// message at its end. Returns an empty string when the message is well formed,
-// else a description of what is wrong; fills `own` and `stop`.
-std::string parse_stop(std::string_view out, std::string* own, Stop* stop);
-
-// Where a Terminal session's standard input comes from.
-enum class TerminalInput {
-  pipe,   // a pipe fed by send(), ended by close_input()
-  typed,  // the terminal itself, line by line (canonical mode, no echo): a
-          // read returns one typed line, and Ctrl-D ("\x04") at the start
-          // of a line makes one read return 0 bytes, after which typing goes on
-};
-
-// Interactive run on a pseudo-terminal: input is fed piece by piece and output
-// read as it arrives, to see when the program writes its output out.
-class Terminal {
- public:
-  explicit Terminal(const std::string& path, TerminalInput input = TerminalInput::pipe);
-  ~Terminal();
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  void send(std::string_view bytes);
-  void close_input();
-  // What arrived on the terminal within `wait` (at least `want` bytes, or all
-  // that came before the wait ran out).
-  std::string read(std::size_t want, std::chrono::milliseconds wait);
-  // Waits for the end; returns the exit status (-1 on a signal) and the rest
-  // of the output in `rest`.
-  int finish(std::string* rest);
-
- private:
-  int pid_ = -1;
-  int master_ = -1;
-  int input_ = -1;
-};
 
 }  // namespace harness

@@ -1,0 +1,102 @@
+// crossbatch end to end on random grids against a step-by-step transcription
+// of its covering: the scan tried centre by centre with each of the ten cell
+// tests on its own, the acceptance check cell by cell, the output cell by
+// cell. Grids of 0 and 1 of every density, now and then other values (2, -1,
+// and 65537, which is kept as 1), sizes around the 3 x 3 limit and up to
+// wide ones, one to five test cases per input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expect.hpp"
+
+namespace {
+
+struct TestCase {
+  int rows = 0, cols = 0;
+  std::vector<std::vector<std::int32_t>> cells;  // as written in the input
+};
+
+// The covering as the program's steps give it, for one run: cover grids
+// start at 0 and belong to their test case's number.
+std::string literal_crossbatch(const std::vector<TestCase>& cases) {
+  std::string out;
+  for (const TestCase& t : cases) {
+    if (t.rows < 3 || t.cols < 3) {
+      out += "-1\r\n";
+      continue;
+    }
+    std::vector<std::vector<std::int16_t>> grid(t.rows + 2, std::vector<std::int16_t>(t.cols + 2, 0));
+    std::vector<std::vector<std::int16_t>> cover = grid;
+    for (int r = 1; r <= t.rows; ++r)
+      for (int c = 1; c <= t.cols; ++c) grid[r][c] = static_cast<std::int16_t>(t.cells[r - 1][c - 1]);
+    std::int16_t crosses = 0;
+    for (int r = 2; r <= t.rows - 1; ++r) {
+      for (int c = 2; c <= t.cols - 1; ++c) {
+        if (grid[r][c] == 1 && grid[r - 1][c] == 1 && grid[r + 1][c] == 1 && grid[r][c - 1] == 1 &&
+            grid[r][c + 1] == 1 && cover[r][c] == 0 && cover[r - 1][c] == 0 && cover[r + 1][c] == 0 &&
+            cover[r][c - 1] == 0 && cover[r][c + 1] == 0) {
+          ++crosses;
+          cover[r][c] = cover[r - 1][c] = cover[r + 1][c] = cover[r][c - 1] = cover[r][c + 1] = crosses;
+        }
+      }
+    }
+    bool accepted = true;
+    for (int r = 1; r <= t.rows && accepted; ++r)
+      for (int c = 1; c <= t.cols && accepted; ++c)
+        if (grid[r][c] == 1 && cover[r][c] == 0) accepted = false;
+    if (!accepted) {
+      out += "-1\r\n";
+      continue;
+    }
+    for (int r = 1; r <= t.rows; ++r) {
+      for (int c = 1; c <= t.cols; ++c) out += std::to_string(cover[r][c]) + " ";
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+// A grid whose 1-cells are often whole crosses (so that many are accepted),
+// with single 1-cells and other values sprinkled in.
+TestCase random_case(std::mt19937& random) {
+  TestCase t;
+  t.rows = static_cast<int>(random() % 5 == 0 ? random() % 4 : 3 + random() % 12);
+  t.cols = static_cast<int>(random() % 5 == 0 ? random() % 4 : 3 + random() % (random() % 4 == 0 ? 60 : 12));
+  t.cells.assign(static_cast<std::size_t>(t.rows), std::vector<std::int32_t>(static_cast<std::size_t>(t.cols), 0));
+  const unsigned crosses = random() % 12, singles = random() % 3, others = random() % 3;
+  for (unsigned i = 0; i < crosses && t.rows >= 3 && t.cols >= 3; ++i) {
+    const int r = 1 + static_cast<int>(random() % static_cast<unsigned>(t.rows - 2));
+    const int c = 1 + static_cast<int>(random() % static_cast<unsigned>(t.cols - 2));
+    t.cells[r][c] = t.cells[r - 1][c] = t.cells[r + 1][c] = t.cells[r][c - 1] = t.cells[r][c + 1] = 1;
+  }
+  const auto somewhere = [&](std::int32_t value) {
+    if (t.rows > 0 && t.cols > 0) t.cells[random() % t.rows][random() % t.cols] = value;
+  };
+  for (unsigned i = 0; i < singles; ++i) somewhere(1);
+  for (unsigned i = 0; i < others; ++i) somewhere(std::vector<std::int32_t>{2, -1, 65537, 65536}[random() % 4]);
+  return t;
+}
+
+TEST(CrossbatchRandom, MatchesTheStepByStepCoveringOnRandomGrids) {
+  std::mt19937 random(515);
+  for (int run = 0; run < 400; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::vector<TestCase> cases(1 + random() % 5);
+    std::string input = std::to_string(cases.size()) + "\n";
+    for (TestCase& t : cases) {
+      t = random_case(random);
+      input += std::to_string(t.rows) + " " + std::to_string(t.cols) + "\n";
+      for (const auto& row : t.cells) {
+        for (const std::int32_t cell : row) input += std::to_string(cell) + (random() % 8 == 0 ? "\n" : " ");
+        input += "\n";
+      }
+    }
+    harness::expect_checked(harness::run(harness::program("crossbatch"), input), literal_crossbatch(cases), 0);
+  }
+}
+
+}  // namespace
