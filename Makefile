@@ -2,15 +2,21 @@
 # `make test` runs the suite, `make sanitize` runs it under ASan and UBSan,
 # `make clang` runs it built by clang.
 PRESET ?= release
-BUILD := build
+# The preset's own build folder (CMakePresets.json): build/ for release,
+# build-<preset>/ for the others.
+BUILD := $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 P ?=
+# WERROR=ON or OFF overrides whether warnings are errors (SUITE_WERROR; the
+# sanitize preset turns it on); the choice stays in the build folder's cache.
+WERROR ?=
+CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
 .PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle
 
 all: build
 
 build:
-	@cmake --preset $(PRESET) >/dev/null
+	@$(CONFIGURE) >/dev/null
 	@cmake --build --preset $(PRESET)
 
 # `make run` runs each program on examples/<program>.in and compares what it
@@ -19,7 +25,7 @@ build:
 # output and fails with the program's exit status (make reports it as
 # "Error <status>"). The build's own output goes to standard error.
 run:
-	@cmake --preset $(PRESET) >&2
+	@$(CONFIGURE) >&2
 	@cmake --build --preset $(PRESET) >&2
 ifeq ($(P),)
 	@bash tools/examples.sh $(BUILD)
@@ -31,7 +37,7 @@ endif
 # `make bundle` writes each program as one self-contained source file,
 # build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
 bundle:
-	@cmake --preset $(PRESET) >/dev/null
+	@$(CONFIGURE) >/dev/null
 	@cmake --build --preset $(PRESET) --target bundle
 
 test: build

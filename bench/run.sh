@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# One benchmark table: for each program and each input shape in
-# bench/<program>.cases, the program's median time and peak memory; the time
+# One benchmark table: for each program and each of its input shapes (its
+# bench_shapes in the build's manifest, <build>/programs.tsv, from
+# suite_program()), the program's median time and peak memory; the time
 # to just read the same input with the program's own reading code (read); the
 # floor, the time to read the input bytes with read(2) and nothing else; and,
 # for the heavy programs, the time of a strong hand-written rival
@@ -15,28 +16,24 @@ runs=${RUNS:-5}
 seed=${SEED:-20261220}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+manifest=$build/programs.tsv
+. tools/manifest.sh
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }'; }
 
 failed=0
 printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' \
   program shape "time (s)" "peak KiB" "read (s)" "/read" "floor (s)" "/floor" "rival (s)" "/floor" "rival KiB"
-for cases in bench/*.cases; do
-  program=$(basename "$cases" .cases)
-  if [[ ! -x "$build/bin/$program" ]]; then
-    echo "bench: $build/bin/$program is not built, skipped" >&2
-    continue
-  fi
-  rival="$build/bench/strong_$program"
-  [[ -x "$rival" ]] || rival=
-  reader="$build/bench/read_$program"
-  [[ -x "$reader" ]] || reader=
-  while read -r shape _; do
-    [[ -z "$shape" || "$shape" == \#* ]] && continue
+while IFS=$'\t' read -r program binary shapes generator reader rival; do
+  [[ "$shapes" == - ]] && continue
+  [[ "$rival" == - ]] && rival=
+  [[ "$reader" == - ]] && reader=
+  IFS=, read -ra shapes <<<"$shapes"
+  for shape in "${shapes[@]}"; do
     input="$work/$program-$shape.txt"
-    "$build/bench/gen_$program" "$shape" "$seed" >"$input"
+    "$generator" "$shape" "$seed" >"$input"
     if [[ -n "$rival" ]]; then
-      "$build/bin/$program" <"$input" >"$work/program.out" || true
+      "$binary" <"$input" >"$work/program.out" || true
       "$rival" <"$input" >"$work/rival.out" || true
       if ! cmp -s "$work/program.out" "$work/rival.out"; then
         echo "bench: the rival of $program prints other bytes on $shape" >&2
@@ -45,7 +42,7 @@ for cases in bench/*.cases; do
     fi
     # The floor first, then the program, and the read baseline and the rival
     # where there are such.
-    mapfile -t lines < <("$build/bench/measure" "$runs" "$input" "$build/bench/floor" "$build/bin/$program" \
+    mapfile -t lines < <("$build/bench/measure" "$runs" "$input" "$build/bench/floor" "$binary" \
       ${reader:+"$reader"} ${rival:+"$rival"})
     read -r floor _ <<<"${lines[0]}"
     read -r time peak <<<"${lines[1]}"
@@ -61,6 +58,6 @@ for cases in bench/*.cases; do
     printf '%-11s %-10s %9s %9s %9s %6s %9s %7s %9s %7s %9s\n' "$program" "$shape" "$time" "$peak" \
       "$read_time" "$read_ratio" "$floor" "$(ratio "$time" "$floor")" \
       "$rival_time" "$rival_ratio" "$rival_peak"
-  done <"$cases"
-done
+  done
+done < <(manifest_rows name path bench_shapes bench_generator bench_reader bench_rival)
 exit $failed

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Growth: each heavy program, its strong rival and the read(2) floor at sizes
-# from 10^3 up to the program's capacity (swapsweep, which takes any count,
-# up to 10^7 pairs), with time and peak memory against the size drawn on
-# log-log axes by gnuplot into bench/plots/<program>.svg; the figures behind
-# each plot are kept in bench/plots/<program>.dat. The three commands
+# Growth: each heavy program (one with a SCALE shape, unit and sizes and a
+# rival in the build's manifest, <build>/programs.tsv, from suite_program()),
+# its strong rival and the read(2) floor at sizes from 10^3 up to the
+# program's capacity (swapsweep, which takes any count, up to 10^7 pairs),
+# with time and peak memory against the size drawn on log-log axes by gnuplot
+# into bench/plots/<program>.svg; the figures behind each plot are kept in
+# bench/plots/<program>.dat. The three commands
 # alternate run by run (bench/measure), and each point is a median.
 # Usage: bench/scale.sh [build-dir]   (ONLY="abssweep ..." picks programs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seed=${SEED:-20261220}
-only=${ONLY:-abssweep splitsweep swapsweep crossgrid crossbatch}
+manifest=$build/programs.tsv
+. tools/manifest.sh
 if ! command -v gnuplot >/dev/null; then
   echo "bench-scale: gnuplot is not installed (apt-get install gnuplot-nox); nothing measured" >&2
   exit 1
@@ -31,17 +34,15 @@ cells() {
     echo "$(($1 / 250000)) 500"
   fi
 }
-declare -A shape sizes unit
-shape[abssweep]=random; unit[abssweep]=pairs
-sizes[abssweep]="1000 3162 10000 31623 100005"
-shape[splitsweep]=random; unit[splitsweep]=pairs
-sizes[splitsweep]="1000 3162 10000 31623 100000"
-shape[swapsweep]=wide; unit[swapsweep]=pairs
-sizes[swapsweep]="1000 3162 10000 31623 100002 316228 1000000 3162278 10000000"
-shape[crossgrid]=dense; unit[crossgrid]=cells
-sizes[crossgrid]="1000 3162 10000 31623 100000 250000 1000000 5000000"
-shape[crossbatch]=tiling; unit[crossbatch]=cells
-sizes[crossbatch]="1000 3162 10000 31623 100000 250000 1250000"
+declare -A shape sizes unit binary generator rival
+scaled=()
+while IFS=$'\t' read -r program path scale_shape scale_unit scale_sizes gen strong; do
+  [[ "$scale_shape" == - || "$strong" == - ]] && continue
+  scaled+=("$program")
+  shape[$program]=$scale_shape unit[$program]=$scale_unit sizes[$program]=${scale_sizes//,/ }
+  binary[$program]=$path generator[$program]=$gen rival[$program]=$strong
+done < <(manifest_rows name path scale_shape scale_unit scale_sizes bench_generator bench_rival)
+only=${ONLY:-${scaled[*]}}
 
 # Fewer runs where one run is long.
 runs_for() {
@@ -60,15 +61,15 @@ for program in $only; do
   for n in ${sizes[$program]}; do
     input="$work/input.txt"
     # shellcheck disable=SC2046  # the generator's size arguments split on purpose
-    "$build/bench/gen_$program" "${shape[$program]}" "$seed" $("${unit[$program]}" "$n") >"$input"
-    "$build/bin/$program" <"$input" >"$work/program.out" || true
-    "$build/bench/strong_$program" <"$input" >"$work/rival.out" || true
+    "${generator[$program]}" "${shape[$program]}" "$seed" $("${unit[$program]}" "$n") >"$input"
+    "${binary[$program]}" <"$input" >"$work/program.out" || true
+    "${rival[$program]}" <"$input" >"$work/rival.out" || true
     if ! cmp -s "$work/program.out" "$work/rival.out"; then
       echo "bench-scale: the rival of $program prints other bytes at $n ${unit[$program]}" >&2
       failed=1
     fi
-    mapfile -t lines < <("$build/bench/measure" "$(runs_for "$input")" "$input" "$build/bin/$program" \
-      "$build/bench/strong_$program" "$build/bench/floor")
+    mapfile -t lines < <("$build/bench/measure" "$(runs_for "$input")" "$input" "${binary[$program]}" \
+      "${rival[$program]}" "$build/bench/floor")
     row="$n ${lines[0]} ${lines[1]} ${lines[2]}"
     echo "$row" >>"$data"
     # shellcheck disable=SC2086

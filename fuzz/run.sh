@@ -6,20 +6,24 @@
 # 1. Runs the test suite once (release build) with SUITE_SEED_DIR set, so that
 #    every input a test feeds a program is kept as a seed; examples/<program>.in
 #    is a seed too.
-# 2. Builds each program found in programs/*/ on its own with afl-clang-fast++,
+# 2. Builds each program the build's manifest lists (<build>/programs.tsv,
+#    written from the suite_program() calls) on its own with afl-clang-fast++,
 #    AddressSanitizer and UndefinedBehaviorSanitizer (no recovery) into
 #    build-fuzz/, with CONRT_LEAVE_FAULTS so that processor faults reach the
 #    sanitizers and the fuzzer. A program that does not build is reported and
 #    skipped.
 # 3. Shrinks the seeds with afl-cmin and runs afl-fuzz on the real binary
 #    (input on standard input) for FUZZ_SECONDS, with the dictionary of the
-#    token forms that program reads, at most FUZZ_JOBS programs at a time.
+#    token forms that program reads (its manifest's dictionary), at most
+#    FUZZ_JOBS programs at a time.
 # 4. Reproduces every crash for its sanitizer report, and re-runs every input
-#    that hit the per-execution time limit: one that ends given
-#    FUZZ_HANG_SECONDS is slow, not hung; one that still runs is a legitimate
-#    long run when the program announces a count as its first token and the
-#    same input with smaller counts shows the run time growing with that count
-#    beyond the limit; anything else is a real hang.
+#    that hit the per-execution time limit against the program's time budget
+#    (its manifest's fuzz_budget: the longest any input may legitimately take,
+#    e.g. crossgrid printing -1 for two thousand million test cases announced
+#    by a short input): one that ends is slow, not hung; one that still runs
+#    after its budget is a real hang. With FUZZ_HANG_SECONDS below a budget,
+#    a re-run waits only that long, and an input still running then is
+#    reported as a long run, within its budget.
 #
 # Prints one line per program (executions, crashes, hangs, long runs) and where
 # the inputs are; exits 1 when a crash or a real hang was found, 2 when nothing
@@ -29,7 +33,8 @@
 #   FUZZ_SECONDS       fuzzing time per program (30)
 #   FUZZ_JOBS          programs fuzzed at the same time (the processor count)
 #   FUZZ_TIMEOUT_MS    time limit of one execution while fuzzing (1000)
-#   FUZZ_HANG_SECONDS  time limit of each re-run of a timed-out input (10)
+#   FUZZ_HANG_SECONDS  longest wait for each re-run of an input (default: the
+#                      program's own budget, 10 s unless it says otherwise)
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
 #                      are listed as not checked
 #   FUZZ_SEED_TESTS=0  keep the seeds of the previous run instead of running
@@ -45,7 +50,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-$(nproc)}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
-hang_seconds=${FUZZ_HANG_SECONDS:-10}
+hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 build=$root/build-fuzz
@@ -74,31 +79,11 @@ export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 report_asan=abort_on_error=1:symbolize=1:detect_leaks=0:allocator_may_return_null=1
 report_ubsan=halt_on_error=1:abort_on_error=1:print_stacktrace=1:symbolize=1
 
-# The programs that begin their input with a count of what follows, and so may
-# legitimately run long on a short input that announces a huge count.
-counted_programs=" sortdown abssweep swapsweep splitsweep crossgrid crossbatch gapwalk "
-checked_programs=" addpair gapwalk splitsweep crossbatch "
+# ---- Which programs, and how each one reads: the fuzzing build's manifest ----
 
-# ---- Which programs, and how each one reads ----
+manifest=$build/programs.tsv
 
-programs_in_tree() {
-  local file name
-  for file in programs/*/CMakeLists.txt; do
-    name=$(sed -n 's/^[[:space:]]*suite_program(\([A-Za-z0-9_]*\).*/\1/p' "$file")
-    [[ -n $name ]] && echo "$name"
-  done
-}
-
-is_checked() {
-  [[ $checked_programs == *" $1 "* ]] || grep -q 'LIBS.*conrt' "programs/$1/CMakeLists.txt" 2>/dev/null
-}
-
-dictionary_for() {
-  case $1 in
-    majdigit2 | majdigit | majcost) echo "$root/fuzz/dict/digits.dict" ;;
-    *) if is_checked "$1"; then echo "$root/fuzz/dict/checked.dict"; else echo "$root/fuzz/dict/plain.dict"; fi ;;
-  esac
-}
+. "$root/tools/manifest.sh"
 
 # ---- Seeds from the test suite ----
 
@@ -110,7 +95,7 @@ collect_seeds() {
   rm -rf "$seeds"
   echo "== seeds: running the test suite (release build)"
   if ! { cmake --preset release && cmake --build --preset release -j 8 -- -k 0; } >"$out/seed-build.log" 2>&1; then
-    echo "   some targets did not build (fuzz/out/seed-build.log); their tests give no seeds"
+    echo "   the release build failed (fuzz/out/seed-build.log); no test runs on a partial build, so no seeds"
   fi
   if ! SUITE_SEED_DIR=$seeds ctest --preset release --timeout 300 >"$out/seed-tests.log" 2>&1; then
     echo "   some tests failed (fuzz/out/seed-tests.log); their inputs are seeds all the same"
@@ -161,93 +146,38 @@ report_head() {
 
 # ---- Telling long runs from hangs ----
 
-# find_count <program> <input>: when the input begins with a decimal count
-# (after the blanks the program skips), sets count, count_start, count_end
-# (byte offsets of the token) and succeeds.
-find_count() {
-  local -a bytes
-  local i=0 first=-1 blank_max blank_min
-  mapfile -t bytes < <(od -An -v -tu1 -w1 -N 512 "$2" | tr -d ' ')
-  if is_checked "$1"; then blank_min=0 blank_max=32; else blank_min=9 blank_max=13; fi
-  while ((i < ${#bytes[@]})); do
-    local b=${bytes[i]}
-    if ((b == 32 || (b >= blank_min && b <= blank_max && b != 26))); then ((i++)); continue; fi
-    break
-  done
-  count_start=$i
-  [[ ${bytes[i]:-} == 43 ]] && ((i++))  # a "+" sign
-  first=$i
-  while ((i < ${#bytes[@]} && bytes[i] >= 48 && bytes[i] <= 57)); do ((i++)); done
-  ((i > first && i - first <= 18)) || return 1
-  count_end=$i
-  count=$(head -c "$count_end" "$2" | tail -c +"$((first + 1))")
-  count=$((10#$count))
-  return 0
-}
-
-# with_count <input> <count>: the input with its leading count replaced.
-with_count() {
-  head -c "$count_start" "$1"
-  printf '%s' "$2"
-  tail -c +"$((count_end + 1))" "$1"
-}
-
 # check_hang <program> <binary> <input>: prints the verdict on an input that
 # hit the fuzzer's time limit: "crash ...", "slow ...", "long ..." or "hang ...".
+# rerun_limit <program>: how long a re-run of one of its inputs may take.
+rerun_limit() {
+  local budget
+  budget=$(fact "$1" fuzz_budget)
+  echo $((hang_cap > 0 && hang_cap < budget ? hang_cap : budget))
+}
+
 check_hang() {
-  local program=$1 binary=$2 input=$3
-  run_input "$binary" "$input" "$hang_seconds" "$input.txt"
+  local program=$1 binary=$2 input=$3 budget limit
+  budget=$(fact "$program" fuzz_budget)
+  limit=$(rerun_limit "$program")
+  run_input "$binary" "$input" "$limit" "$input.txt"
   case $ran in
-    crash) echo "crash after ${ran_seconds}s"; return ;;
-    ended) echo "slow: ends in ${ran_seconds}s"; return ;;
+    crash) echo "crash after ${ran_seconds}s" ;;
+    ended) echo "slow: ends in ${ran_seconds}s, within its budget of ${budget}s" ;;
+    *)
+      if ((limit < budget)); then
+        echo "long: still running after ${limit}s, within its budget of ${budget}s (FUZZ_HANG_SECONDS=$budget waits it out)"
+      else
+        echo "hang: still running after its budget of ${budget}s"
+      fi
+      ;;
   esac
-  if [[ $counted_programs != *" $program "* ]] || ! find_count "$program" "$input"; then
-    echo "hang: still running after ${hang_seconds}s"
-    return
-  fi
-  # Smaller counts, growing eightfold until a run takes a tenth of the limit.
-  local c=16 last_c=0 last_t=0 previous_t=0 scaled=$input.scaled
-  while ((c < count)); do
-    with_count "$input" "$c" >"$scaled"
-    run_input "$binary" "$scaled" "$hang_seconds" "$scaled.txt"
-    case $ran in
-      crash) echo "crash with the count $c instead of $count ($scaled)"; return ;;
-      timeout)
-        if ((c == 16)); then
-          echo "hang: still running after ${hang_seconds}s, also with the count 16"
-        else
-          echo "long: the count $count announces more work than the count $c, which already takes over ${hang_seconds}s"
-        fi
-        return
-        ;;
-    esac
-    previous_t=$last_t last_c=$c last_t=$ran_seconds
-    awk -v t="$last_t" -v l="$hang_seconds" 'BEGIN { exit !(t >= l / 10) }' && break
-    ((c *= 8))
-  done
-  rm -f "$scaled" "$scaled.txt"
-  if ((last_c == 0)); then
-    echo "hang: still running after ${hang_seconds}s with the count $count"
-    return
-  fi
-  # The run time at the full count, from the growth seen between the last two
-  # counts (at least linear, at most cubic).
-  local predicted
-  predicted=$(awk -v t="$last_t" -v p="$previous_t" -v c="$last_c" -v n="$count" 'BEGIN {
-    e = 1
-    if (p >= 0.05 && t > p) { e = log(t / p) / log(8); if (e < 1) e = 1; if (e > 3) e = 3 }
-    printf "%.0f", t * exp(e * log(n / c)) }')
-  if ((predicted > hang_seconds)); then
-    echo "long: the count $count needs about ${predicted}s (the count $last_c takes ${last_t}s)"
-  else
-    echo "hang: the count $last_c takes ${last_t}s, so $count should end in about ${predicted}s, yet it runs over ${hang_seconds}s"
-  fi
 }
 
 # ---- Fuzzing one program ----
 
 fuzz_one() {
-  local program=$1 dir=$out/$1 binary=$build/bin/$1
+  local program=$1 dir=$out/$1 binary
+  binary=$(fact "$program" path)
   local screened=$dir/seeds afl=$dir/afl/default
   local seed_crashes=0 crashes=0 hangs=0 long=0 slow=0 unchecked=0 execs=0 seeds_kept=0 seeds_slow=0
   local -a details=()
@@ -255,7 +185,7 @@ fuzz_one() {
   # Seeds: the test inputs and the example, each once, crashing ones set apart.
   mkdir -p "$screened" "$dir/seed-crashes"
   local seed
-  for seed in "$seeds/$program"/* "$root/examples/$program.in"; do
+  for seed in "$seeds/$program"/* "$(fact "$program" example)"; do
     [[ -f $seed && -s $seed ]] || continue
     (($(stat -c %s "$seed") <= largest_seed)) || continue
     run_input "$binary" "$seed" "$timeout_seconds" "$dir/seed.txt"
@@ -281,7 +211,7 @@ fuzz_one() {
     cp -r "$screened" "$corpus/$program"
   fi
 
-  afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(dictionary_for "$program")" -m none -t "$timeout_ms" \
+  afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(fact "$program" dictionary)" -m none -t "$timeout_ms" \
     -V "$seconds" -- "$binary" >"$dir/afl.log" 2>&1
   local afl_status=$?
   if [[ ! -f $afl/fuzzer_stats ]]; then
@@ -294,7 +224,7 @@ fuzz_one() {
   local input verdict
   for input in "$afl"/crashes/id:*; do
     [[ -f $input && $input != *.txt ]] || continue
-    run_input "$binary" "$input" "$hang_seconds" "$input.txt"
+    run_input "$binary" "$input" "$(rerun_limit "$program")" "$input.txt"
     ((crashes++))
     if [[ $ran == crash ]]; then
       details+=("    crash: $input" "$(report_head "$input.txt")")
@@ -329,23 +259,23 @@ fuzz_one() {
 # ---- Main ----
 
 mkdir -p "$out"
+echo "== fuzzing build: $build"
+if ! configure_fuzz_build || [[ ! -f $manifest ]]; then
+  echo "   configuring failed: fuzz/out/fuzz-configure.log" >&2
+  exit 2
+fi
 if (($# > 0)); then
   programs=("$@")
 else
-  mapfile -t programs < <(programs_in_tree)
+  mapfile -t programs < <(manifest_programs)
 fi
-
 collect_seeds
-echo "== fuzzing build: $build"
-if ! configure_fuzz_build; then
-  echo "   configuring failed: fuzz/out/fuzz-configure.log" >&2
-fi
 
 running=0
 for program in "${programs[@]}"; do
   rm -rf "${out:?}/$program"
   mkdir -p "$out/$program"
-  if [[ ! -f programs/$program/$program.cpp ]]; then
+  if ! fact "$program" name >/dev/null; then
     echo "$program missing" >"$out/$program/result"
     continue
   fi
@@ -374,7 +304,7 @@ status=0
         printf '%-11s %12s %8s %6s %10s %6s %6s\n' "$name" "$execs" "$crashes" "$hangs" "$long" "$slow" "$kept"
         ((crashes + hangs == 0)) || status=1
         ;;
-      missing) printf '%-11s   not in the tree yet\n' "$name" ;;
+      missing) printf '%-11s   not a program of the build (%s)\n' "$name" "${manifest#"$root"/}" ;;
       build-failed) printf '%-11s   does not build: fuzz/out/%s/build.log\n' "$name" "$name" ;;
       *) printf '%-11s   afl-fuzz did not run: fuzz/out/%s/afl.log\n' "$name" "$name" ;;
     esac

@@ -219,12 +219,17 @@ inline void write_end() {
 // leaves -2147483648..2147483647.
 #define checked_add(a, b) CONRT_CHECKED_(__builtin_add_overflow, a, b)
 #define checked_sub(a, b) CONRT_CHECKED_(__builtin_sub_overflow, a, b)
-#define CONRT_CHECKED_(op, a, b)                                                               \
+// Each use names its result afresh (__COUNTER__), so that nested uses, as in
+// checked_add(checked_add(a, b), c), do not shadow one another.
+#define CONRT_CHECKED_(op, a, b) CONRT_CHECKED_AS_(op, a, b, CONRT_JOIN_(conrt_result_, __COUNTER__))
+#define CONRT_JOIN_(x, y) CONRT_JOIN2_(x, y)
+#define CONRT_JOIN2_(x, y) x##y
+#define CONRT_CHECKED_AS_(op, a, b, result)                                                    \
   __extension__({                                                                            \
-    std::int32_t conrt_result_;                                                              \
-    if (__builtin_expect(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &conrt_result_), 0)) \
+    std::int32_t result;                                                                     \
+    if (__builtin_expect(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &result), 0)) \
       CONRT_STOP_(::conrt::detail::stop(215));                                               \
-    conrt_result_;                                                                           \
+    result;                                                                                  \
   })
 
 // Marks a procedure of a checked program: it stays a routine of its own (never

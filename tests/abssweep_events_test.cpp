@@ -22,7 +22,7 @@ struct Interval {
 };
 
 std::vector<std::uint64_t> keys(2 * abssweep::N), spare(2 * abssweep::N);
-std::vector<std::uint32_t> narrow(2 * abssweep::N), narrow_spare(2 * abssweep::N);
+std::vector<std::uint32_t> narrow_keys(2 * abssweep::N), narrow_spare(2 * abssweep::N);
 
 long long fast(const std::vector<Interval>& intervals) {
   abssweep::Keys k{keys.data(), 0, ~std::uint64_t{0}, 0};
@@ -32,7 +32,7 @@ long long fast(const std::vector<Interval>& intervals) {
     k.low = std::min(k.low, abssweep::start_key(i.start));
     k.high = std::max(k.high, abssweep::end_key(i.end));
   }
-  return abssweep::best_overlap(k, spare.data(), narrow.data(), narrow_spare.data());
+  return abssweep::best_overlap(k, spare.data(), narrow_keys.data(), narrow_spare.data());
 }
 
 long long literal(const std::vector<Interval>& intervals) {

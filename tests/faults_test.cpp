@@ -7,15 +7,21 @@
 // Rules checked everywhere: nothing crashes or hangs; a checked program never
 // writes to standard error, and ends with the error's number; no failure ends
 // with status 0; what reached standard output is a prefix of the full output.
+// The programs, whether each is checked, and the generator of its larger input
+// come from the build's manifest (suite_program() in programs/<name>/).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "expect.hpp"
+#include "manifest.hpp"
 #include "run.hpp"
 
 namespace {
@@ -28,17 +34,21 @@ constexpr int read_error = 5;  // EIO
 constexpr int no_space = 28;   // ENOSPC
 
 struct Program {
-  const char* name;
+  std::string name;
   bool checked;
+  std::string bulk;  // the generator of its larger input, below
 };
 
-const std::vector<Program> programs = {
-    {"addpair", true},     {"gapwalk", true},   {"splitsweep", true}, {"crossbatch", true},
-    {"sortdown", false},   {"abssweep", false}, {"swapsweep", false}, {"crossgrid", false},
-    {"majdigit2", false},  {"majdigit", false}, {"majcost", false},
-};
+// Every program the build made, as its manifest describes it.
+std::vector<Program> suite() {
+  std::vector<Program> out;
+  for (const auto& facts : harness::suite_programs()) out.push_back({facts.name, facts.checked, facts.bulk});
+  return out;
+}
 
-std::string example(const char* name) {
+const std::vector<Program> programs = suite();
+
+std::string example(const std::string& name) {
   std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".in", std::ios::binary);
   std::ostringstream all;
   all << file.rdbuf();
@@ -171,40 +181,77 @@ void count_down(const Program& program, const std::string& input) {
 }
 
 // An input of several kilobytes for each program, so that its reads and
-// writes take several system calls.
-std::string bulk(const std::string& name) {
+// writes take several system calls; each program names its generator.
+std::string gaps(const std::string&) {
+  std::string text = "3000 3000000 1500\n";
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i * 1000 + 1) + "\n";
+  return text;
+}
+
+std::string pairs(const std::string&) {
   std::mt19937 random(7);
   auto number = [&](int range) { return std::to_string(static_cast<int>(random() % range)); };
-  std::string text;
-  if (name == "gapwalk") {
-    text = "3000 3000000 1500\n";
-    for (int i = 0; i < 3000; ++i) text += std::to_string(i * 1000 + 1) + "\n";
-  } else if (name == "splitsweep" || name == "abssweep" || name == "swapsweep") {
-    text = "2000\n";
-    for (int i = 0; i < 2000; ++i) text += number(100000) + " " + number(5000) + "\n";
-  } else if (name == "crossbatch" || name == "crossgrid") {
-    text = "2\n";
-    for (int t = 0; t < 2; ++t) {
-      text += "60 60\n";
-      for (int r = 0; r < 60; ++r) {
-        for (int c = 0; c < 60; ++c) text += (random() % 3 ? "1 " : "0 ");
-        text += "\n";
-      }
+  std::string text = "2000\n";
+  for (int i = 0; i < 2000; ++i) text += number(100000) + " " + number(5000) + "\n";
+  return text;
+}
+
+std::string grids(const std::string&) {
+  std::mt19937 random(7);
+  std::string text = "2\n";
+  for (int t = 0; t < 2; ++t) {
+    text += "60 60\n";
+    for (int r = 0; r < 60; ++r) {
+      for (int c = 0; c < 60; ++c) text += (random() % 3 ? "1 " : "0 ");
+      text += "\n";
     }
-  } else if (name == "sortdown") {
-    text = "105";
-    for (int i = 0; i < 105; ++i) text += std::string(80, ' ') + number(2000000) ;
-  } else {
-    text = std::string(20000, ' ') + example(name.c_str());
   }
   return text;
+}
+
+std::string spaced(const std::string&) {
+  std::mt19937 random(7);
+  std::string text = "105";
+  for (int i = 0; i < 105; ++i) text += std::string(80, ' ') + std::to_string(static_cast<int>(random() % 2000000));
+  return text;
+}
+
+std::string padded(const std::string& name) { return std::string(20000, ' ') + example(name); }
+
+const std::map<std::string, std::string (*)(const std::string&)> generators = {
+    {"gaps", gaps}, {"pairs", pairs}, {"grids", grids}, {"spaced", spaced}, {"padded", padded},
+};
+
+std::string bulk(const Program& program) {
+  const auto generator = generators.find(program.bulk);
+  if (generator == generators.end()) {
+    ADD_FAILURE() << "no bulk input generator \"" << program.bulk << "\"";
+    return padded(program.name);
+  }
+  return generator->second(program.name);
+}
+
+TEST(Faults, TheBuildListsEveryProgram) {
+  ASSERT_FALSE(programs.empty()) << "the build listed no programs (programs.tsv)";
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    EXPECT_EQ(generators.count(program.bulk), 1u) << "unknown bulk input generator " << program.bulk;
+    EXPECT_FALSE(example(program.name).empty());
+  }
+  // The tests run the very files this build made.
+  for (const auto& facts : harness::suite_programs()) {
+    if (!harness::bundled()) {
+      EXPECT_EQ(harness::program(facts.name), facts.path);
+    }
+    EXPECT_EQ(access(facts.path.c_str(), X_OK), 0) << facts.path;
+  }
 }
 
 TEST(Faults, EveryReadOrWriteMayFail) {
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
     count_down(program, example(program.name));
-    count_down(program, bulk(program.name));
+    count_down(program, bulk(program));
   }
 }
 
@@ -212,7 +259,7 @@ TEST(Faults, AFullDiskPartWayThrough) {
   // Many write calls: the runtime's 256-byte buffers, or a plain program's lines.
   std::string input = "600";
   for (int i = 0; i < 600; ++i) input += " " + std::to_string(i * 31 - 9000);
-  const Program tokens{"tokens", true};
+  const Program tokens{"tokens", true, "padded"};
   const auto full = harness::run(harness::fixture("tokens"), input);
   for (int n : {2, 5, 9, 20}) {
     SCOPED_TRACE(n);

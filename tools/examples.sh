@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Runs each program on its example, examples/<program>.in, and compares its
-# output byte for byte with the expected answer, examples/<program>.ans.
+# Runs each program the build lists (<build-dir>/programs.tsv) on its example,
+# examples/<program>.in, and compares its output byte for byte with the
+# expected answer, examples/<program>.ans.
 # Usage: tools/examples.sh <build-dir>. Exit status 1 when an answer differs.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
+manifest=$build/programs.tsv
+. "$root/tools/manifest.sh"
+if [ ! -f "$manifest" ]; then
+  echo "examples: no $manifest; configure the build first" >&2
+  exit 2
+fi
 failed=0
-for input in "$root"/examples/*.in; do
-  prog=$(basename "$input" .in)
+while IFS=$'\t' read -r prog binary input; do
   answer="$root/examples/$prog.ans"
   out=$(mktemp)
-  "$build/bin/$prog" < "$input" > "$out"
+  "$binary" < "$input" > "$out"
   status=$?
-  echo "== $prog < examples/$prog.in"
+  echo "== $prog < ${input#"$root"/}"
   cat "$out"
   echo
   if [ ! -f "$answer" ]; then
@@ -26,5 +32,5 @@ for input in "$root"/examples/*.in; do
     failed=1
   fi
   rm -f "$out"
-done
+done < <(manifest_rows name path example)
 exit $failed

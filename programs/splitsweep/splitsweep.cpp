@@ -41,6 +41,10 @@ constexpr std::int32_t select(std::uint32_t pick, std::int32_t a, std::int32_t b
 constexpr std::int32_t lower(std::int32_t a, std::int32_t b) { return select(take(b < a), b, a); }
 constexpr std::int32_t upper(std::int32_t a, std::int32_t b) { return select(take(b < a), a, b); }
 
+// MERGE keeps its own C and A, as the program names them; they hide the main
+// program's reading variables of those names, which MERGE never uses.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 // Combines the ascending runs K[P..S-1] and K[S..Z] into PO[P..Z] and copies
 // that back into K; on equal values the right run's element goes first.
 //
@@ -151,6 +155,7 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
   // K[A] := PO[A] for A from C to Z, as one block copy.
   std::copy(&PO[at(C)], &PO[at(Z)] + 1, &K[at(C)]);
 }
+#pragma GCC diagnostic pop
 
 // Sorts K[P..L] into ascending order; the left half takes the extra element.
 CONRT_PROCEDURE void SORTNI(std::int32_t P, std::int32_t L) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "io_failure.hpp"
+#include "manifest.hpp"
 #include "process.hpp"
 #include "seeds.hpp"
 
@@ -27,8 +28,10 @@ using process::fail;
 }  // namespace
 
 std::string program(std::string_view name) {
-  const char* dir = std::getenv("SUITE_PROGRAM_DIR");
-  return std::string(bundled() ? dir : SUITE_BIN_DIR) + "/" + std::string(name);
+  // The build's own file for each program it lists; the tools beside them.
+  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/" + std::string(name);
+  const std::string built = built_path(SUITE_MANIFEST, name);
+  return built.empty() ? std::string(SUITE_BIN_DIR) + "/" + std::string(name) : built;
 }
 
 bool bundled() {
@@ -38,7 +41,9 @@ bool bundled() {
 
 std::string fixture(std::string_view name) {
   const char* dir = std::getenv("SUITE_FIXTURE_DIR");
-  return std::string(bundled() && dir != nullptr ? dir : SUITE_FIXTURE_DIR) + "/" + std::string(name);
+  if (bundled() && dir != nullptr) return std::string(dir) + "/" + std::string(name);
+  const std::string built = built_path(SUITE_FIXTURES, name);
+  return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }
 
 namespace {

@@ -62,10 +62,11 @@ struct Result {
   bool failed_write = false;  // the call made to fail was a write
 };
 
-// Path of a built program: build/bin/<name>, or <dir>/<name> when the
-// environment variable SUITE_PROGRAM_DIR names a directory (the one-file
-// bundles); or a test fixture by its name (from SUITE_FIXTURE_DIR, when set
-// along with SUITE_PROGRAM_DIR).
+// Path of a built program: the file the build lists for it in programs.tsv
+// (a tool: build/bin/<name>), or <dir>/<name> when the environment variable
+// SUITE_PROGRAM_DIR names a directory (the one-file bundles); or a test
+// fixture by its name (listed in fixtures.tsv; from SUITE_FIXTURE_DIR, when
+// set along with SUITE_PROGRAM_DIR).
 std::string program(std::string_view name);
 // True when SUITE_PROGRAM_DIR is set: the programs under test are the one-file
 // bundles, compiled without debug information.

@@ -1,0 +1,142 @@
+# The programs of the suite and what every script and test needs to know about
+# them, given once per program by suite_program() in programs/<name>/.
+#
+# suite_program(<name>
+#   [CHECKED]               runs on conrt (links it): every read and write is
+#                           checked, failures stop with a numbered error
+#   [COUNTED]               its input begins with a count of what follows
+#   [LIBS <target>...]      further libraries it links
+#   [DICT <dict>]           the fuzzer's dictionary, fuzz/dict/<dict>.dict
+#                           (default: checked, or plain for a plain program)
+#   [BULK <generator>]      the faults test's generator of an input of several
+#                           kilobytes (tests/faults_test.cpp; default: padded,
+#                           the example after 20000 blanks)
+#   [BENCH <shape>...]      input shapes of bench/gen_<name> that `make bench`
+#                           measures (none: not benchmarked)
+#   [SCALE <shape> <unit> <size>...]
+#                           `make bench-scale`: inputs of that shape at each
+#                           size, counted in pairs or cells (bench/scale.sh)
+#   [FUZZ_BUDGET <seconds>] the longest any input of the fuzzer's size may
+#                           legitimately run in the fuzzing build; an input
+#                           still running after it is a hang (default 10)
+#
+# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>.
+# suite_write_manifest() writes <build>/programs.tsv, one line per program
+# (after a header line naming the columns), with the built files' paths.
+
+set(SUITE_MANIFEST ${CMAKE_BINARY_DIR}/programs.tsv)
+
+# A list as one manifest field: comma separated, "-" when empty.
+function(suite_field result)
+  if(ARGN)
+    string(REPLACE ";" "," joined "${ARGN}")
+  else()
+    set(joined -)
+  endif()
+  set(${result} "${joined}" PARENT_SCOPE)
+endfunction()
+
+# A flag as one manifest field: 1 or 0.
+function(suite_flag result flag)
+  if(flag)
+    set(${result} 1 PARENT_SCOPE)
+  else()
+    set(${result} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+
+# What a program says about itself, checked; missing values take defaults.
+macro(suite_program_facts name)
+  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(needed ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_SOURCE_DIR}/examples/${name}.in)
+    if(NOT EXISTS ${needed})
+      message(FATAL_ERROR "suite_program(${name}): ${needed} is missing")
+    endif()
+  endforeach()
+  if("conrt" IN_LIST ARG_LIBS)
+    message(FATAL_ERROR "suite_program(${name}): a program on conrt says CHECKED instead of LIBS conrt")
+  endif()
+  if(ARG_CHECKED)
+    list(APPEND ARG_LIBS conrt)
+  endif()
+  if(NOT ARG_DICT AND ARG_CHECKED)
+    set(ARG_DICT checked)
+  elseif(NOT ARG_DICT)
+    set(ARG_DICT plain)
+  endif()
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict)
+    message(FATAL_ERROR "suite_program(${name}): no fuzz dictionary fuzz/dict/${ARG_DICT}.dict")
+  endif()
+  if(NOT ARG_BULK)
+    set(ARG_BULK padded)
+  endif()
+  if(NOT ARG_FUZZ_BUDGET)
+    set(ARG_FUZZ_BUDGET 10)
+  elseif(NOT ARG_FUZZ_BUDGET MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "suite_program(${name}): FUZZ_BUDGET is whole seconds, not ${ARG_FUZZ_BUDGET}")
+  endif()
+  set(scale_shape)
+  set(scale_unit)
+  if(ARG_SCALE)
+    list(POP_FRONT ARG_SCALE scale_shape scale_unit)
+    if(NOT ARG_SCALE OR NOT scale_unit MATCHES "^(pairs|cells)$")
+      message(FATAL_ERROR "suite_program(${name}): SCALE is a shape, pairs or cells, and the sizes")
+    endif()
+  endif()
+endmacro()
+
+function(suite_program name)
+  suite_program_facts(${name} ${ARGN})
+
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  suite_flag(checked "${ARG_CHECKED}")
+  suite_flag(counted "${ARG_COUNTED}")
+  suite_field(libraries ${ARG_LIBS})
+  suite_field(shapes ${ARG_BENCH})
+  suite_field(scale_shape ${scale_shape})
+  suite_field(scale_unit ${scale_unit})
+  suite_field(scale_sizes ${ARG_SCALE})
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  string(CONCAT facts "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${counted}\t${libraries}"
+    "\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}"
+    "\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
+  set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name} "${facts}")
+endfunction()
+
+# The path of a built target for the manifest, or "-" when there is no such
+# target in this build.
+function(suite_target_path target result)
+  if(TARGET ${target})
+    set(${result} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+  else()
+    set(${result} "-" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Columns: name, the built program, its main source, checked (1/0), counted
+# (1/0), the libraries it links (comma separated), the fuzz dictionary, the
+# bulk generator, the fuzz budget in seconds, the bench shapes (comma
+# separated), the bench-scale shape, unit and sizes (comma separated), the
+# example input, and the bench tools: input generator, read-only baseline,
+# rival. "-" stands for none. Called once all targets exist.
+function(suite_write_manifest)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  string(CONCAT text "name\tpath\tsource\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
+    "\tscale_sizes\texample\tbench_generator\tbench_reader\tbench_rival\n")
+  foreach(name IN LISTS programs)
+    get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
+    suite_target_path(bench_gen_${name} generator)
+    suite_target_path(bench_read_${name} reader)
+    suite_target_path(strong_${name} rival)
+    string(APPEND text "${name}\t$<TARGET_FILE:${name}>\t${facts}\t${CMAKE_SOURCE_DIR}/examples/${name}.in"
+      "\t${generator}\t${reader}\t${rival}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${SUITE_MANIFEST} CONTENT "${text}")
+endfunction()
