@@ -99,4 +99,44 @@ TEST(CrossbatchRandom, MatchesTheStepByStepCoveringOnRandomGrids) {
   }
 }
 
+// Rows of zeros are passed four cells at a time: one cell of another value
+// in such a row, at every column of widths around a multiple of four, and a
+// cross centred at every place of a grid of zeros, must be found wherever it
+// stands (and a cell that only looks like 1 in part, 257 or -65535, is not 1).
+TEST(CrossbatchRandom, LoneCellsAndCrossesInGridsOfZeros) {
+  std::string input;
+  std::vector<TestCase> all;
+  const auto run_all = [&] {
+    std::string text = std::to_string(all.size()) + "\n" + input;
+    harness::expect_checked(harness::run(harness::program("crossbatch"), text), literal_crossbatch(all), 0);
+    input.clear();
+    all.clear();
+  };
+  const auto add = [&](const TestCase& t) {
+    input += std::to_string(t.rows) + " " + std::to_string(t.cols) + "\n";
+    for (const auto& row : t.cells) {
+      for (const std::int32_t cell : row) input += std::to_string(cell) + " ";
+      input += "\n";
+    }
+    all.push_back(t);
+    if (all.size() == 5) run_all();
+  };
+  for (int cols = 3; cols <= 13; ++cols) {
+    for (int col = 0; col < cols; ++col) {
+      for (const std::int32_t value : {1, 65537, 257, -65535, 2}) {
+        TestCase t{4, cols, std::vector<std::vector<std::int32_t>>(4, std::vector<std::int32_t>(cols, 0))};
+        t.cells[col % 4][col] = value;
+        add(t);
+      }
+      if (col >= 1 && col + 1 < cols) {
+        TestCase t{5, cols, std::vector<std::vector<std::int32_t>>(5, std::vector<std::int32_t>(cols, 0))};
+        const int r = 1 + col % 3;
+        t.cells[r][col] = t.cells[r - 1][col] = t.cells[r + 1][col] = t.cells[r][col - 1] = t.cells[r][col + 1] = 1;
+        add(t);
+      }
+    }
+  }
+  if (!all.empty()) run_all();
+}
+
 }  // namespace

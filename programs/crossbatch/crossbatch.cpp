@@ -9,6 +9,7 @@
 // The one guard is on the capacity (five test cases, 500 x 500 cells): the
 // first store beyond it stops with 201 before anything outside is touched.
 #include <cstdint>
+#include <cstring>
 
 #include "conrt.hpp"
 
@@ -41,6 +42,25 @@ std::int16_t low_bits(std::int32_t value) { return static_cast<std::int16_t>(val
 // The next cross number: after 32767 comes -32768.
 std::int16_t next_cross(std::int16_t crosses) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint16_t>(crosses) + 1u));
+}
+
+// Whether any of the cells row[first..last] holds 1, four cells (one word) at
+// a time: a lane of the word XOR 1 is zero exactly where a cell is 1, and the
+// borrow test finds whether any lane is zero. On a row that holds a 1 this
+// stops at once; a row of zeros (which places no cross and leaves nothing
+// uncovered) is passed at a quarter of the cost of its cells.
+bool any_one(const std::int16_t* row, std::int16_t first, std::int16_t last) {
+  constexpr std::uint64_t lanes = 0x0001000100010001, tops = 0x8000800080008000;
+  std::int32_t col = first;
+  for (; col + 3 <= last; col += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, row + col, sizeof word);
+    const std::uint64_t x = word ^ lanes;
+    if (((x - lanes) & ~x & tops) != 0) return true;
+  }
+  for (; col <= last; ++col)
+    if (row[col] == 1) return true;
+  return false;
 }
 
 int main() {
@@ -89,6 +109,8 @@ int main() {
 
     // From here on the grid lies within 3..500 rows and columns.
     for (ROW = 2; ROW <= ROWS[TEST] - 1; ++ROW) {
+      // A centre that is not 1 places no cross: a row without one is passed.
+      if (!any_one(GRID[ROW], 2, COLS[TEST] - 1)) continue;
       for (COL = 2; COL <= COLS[TEST] - 1; ++COL) {
         // All ten cells are looked at, with no jump between them: on a grid
         // of scattered 1-cells each test on its own would be a coin toss.
@@ -109,6 +131,7 @@ int main() {
     // Accepted only when no 1-cell is left uncovered.
     for (ROW = 1; ROW <= ROWS[TEST]; ++ROW) {
       if (STATUS[TEST] == 0) break;
+      if (!any_one(GRID[ROW], 1, COLS[TEST])) continue;
       for (COL = 1; COL <= COLS[TEST]; ++COL) {
         if (GRID[ROW][COL] == 1 && C[ROW][COL] == 0) {
           STATUS[TEST] = 0;
@@ -129,8 +152,12 @@ int main() {
     }
     const Grid& C = cover_of(TEST);
     for (ROW = 1; ROW <= ROWS[TEST]; ++ROW) {
-      for (COL = 1; COL <= COLS[TEST]; ++COL) {
-        write_int(C[ROW][COL], 0);
+      // The row and the column count, taken once: the writes cannot change
+      // them, and the compiler would load them again after every call.
+      const std::int16_t* const cells = C[ROW];
+      const std::int16_t cols = COLS[TEST];
+      for (COL = 1; COL <= cols; ++COL) {
+        write_int(cells[COL], 0);
         io_check();
         write_char(' ', 0);
         io_check();
