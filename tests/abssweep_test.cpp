@@ -8,7 +8,6 @@
 // literal sort and grouped sweep reading the same text through a stream.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <algorithm>
 #include <random>
 #include <string>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "limits.hpp"
 #include "tests/abssweep_literal.hpp"
 
 namespace {
@@ -287,12 +287,6 @@ TEST(Abssweep, FullCapacity) {
 // loader cannot map it) or ends as it should: with its answer, or with its
 // message for memory that ran out. Both limits are found by bisection: the
 // lowest at which the program starts and the lowest at which it answers.
-// The kernel kills a program it cannot map; the dynamic loader ends with 127.
-bool loader_failed(const harness::Result& r) {
-  return r.out.empty() && ((r.signal != 0 && r.signal != SIGABRT && r.err.empty()) ||
-                           (r.status == 127 && r.err.rfind("abssweep:", 0) == std::string::npos));
-}
-
 TEST(Abssweep, AnyAddressSpaceLimit) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
@@ -302,15 +296,10 @@ TEST(Abssweep, AnyAddressSpaceLimit) {
   const std::string input = input_of(pairs), answer = std::to_string(brute_force(pairs)) + "\n";
   auto under = [&](long long limit) { return run(input, harness::Options{.address_space = limit}); };
   auto answered = [&](const harness::Result& r) { return r.out == answer && r.status == 0 && r.err.empty(); };
-  auto lowest = [&](auto holds) {
-    long long low = 1 << 16, high = 1LL << 30;  // holds(high), and not holds(low)
-    while (high - low > 4096) {
-      const long long middle = low + (high - low) / 2;
-      (holds(under(middle)) ? high : low) = middle;
-    }
-    return high;
+  auto lowest = [&](auto holds) {  // holds at 2^30, not at 2^16
+    return harness::least_limit([&](long long limit) { return holds(under(limit)); }, 1 << 16, 1LL << 30);
   };
-  const long long starts = lowest([&](const harness::Result& r) { return !loader_failed(r); });
+  const long long starts = lowest(harness::started);
   const long long need = lowest(answered);
   ASSERT_LE(starts, need);
   std::vector<long long> limits = {starts - 4096, starts, need - 4096, need};
@@ -318,7 +307,7 @@ TEST(Abssweep, AnyAddressSpaceLimit) {
   for (long long limit : limits) {
     SCOPED_TRACE(limit);
     const auto r = under(limit);
-    if (loader_failed(r)) {
+    if (!harness::started(r)) {
       EXPECT_LT(limit, starts);
       continue;
     }

@@ -4,11 +4,11 @@
 // in upwards gives the program's normal answer, never an abort.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "expect.hpp"
+#include "limits.hpp"
 
 namespace {
 
@@ -59,21 +59,9 @@ TEST(PlainLimits, OutputPastTheFileSizeLimit) {
   }
 }
 
-constexpr long long page = 4096;
-
-// A run that got past the loader: one that fails there ends with status 127
-// or is killed before the program's first instruction.
-bool started(const harness::Result& r) { return r.signal == 0 && r.status != 127; }
-
-// The least address-space limit, in whole pages between `low` (where `holds`
-// is false) and `high` (where it is true), at which `holds` is true.
-long long least_limit(const std::function<bool(long long)>& holds, long long low, long long high) {
-  while (high - low > page) {
-    const long long middle = (low + high) / 2 / page * page;
-    (holds(middle) ? high : low) = middle;
-  }
-  return high;
-}
+using harness::least_limit;
+using harness::page;
+using harness::started;
 
 harness::Result run_within(const Program& p, long long limit, const std::string& input) {
   return harness::run(harness::program(p.name), input, {.address_space = limit});

@@ -13,14 +13,13 @@
 //     at which they start.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "limits.hpp"
 #include "run.hpp"
 #include "tests/oracles/stream_reads.hpp"
 
@@ -261,31 +260,12 @@ const std::vector<Program>& programs() {
   return all;
 }
 
-constexpr long long page = 4096;
+using harness::least_limit;
+using harness::page;
+using harness::started;
 
 harness::Result run_within(const Program& p, long long limit, const std::string& input) {
   return harness::run(harness::program(p.name), input, {.address_space = limit});
-}
-
-// A run that got past the loader: one that fails there ends with status 127
-// and the loader's message (for a dynamically linked build, as the one-file
-// bundles are, that message can be just "out of memory"; the programs never
-// end with 127 themselves), or is killed silently before the program's first
-// instruction. An abort is the program's own.
-bool started(const harness::Result& r) {
-  const bool killed_silently = r.signal != 0 && r.signal != SIGABRT && r.err.empty();
-  const bool loader_message = r.status == 127;
-  return !(r.out.empty() && (killed_silently || loader_message));
-}
-
-// The least limit, in whole pages between `low` (not `holds`) and `high`
-// (`holds`), at which `holds` is true.
-long long least_limit(const std::function<bool(long long)>& holds, long long low, long long high) {
-  while (high - low > page) {
-    const long long middle = (low + high) / 2 / page * page;
-    (holds(middle) ? high : low) = middle;
-  }
-  return high;
 }
 
 // Between the least limit at which a program starts and the least at which
