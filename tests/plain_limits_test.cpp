@@ -61,11 +61,8 @@ TEST(PlainLimits, OutputPastTheFileSizeLimit) {
 
 using harness::least_limit;
 using harness::page;
+using harness::run_within;
 using harness::started;
-
-harness::Result run_within(const Program& p, long long limit, const std::string& input) {
-  return harness::run(harness::program(p.name), input, {.address_space = limit});
-}
 
 TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
 #ifdef SUITE_SANITIZE
@@ -74,13 +71,13 @@ TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     const long long low = 64 * 1024, high = 1LL << 30;
-    ASSERT_FALSE(started(run_within(p, low, p.input)));
-    ASSERT_TRUE(started(run_within(p, high, p.input)));
-    const long long starts = least_limit([&](long long limit) { return started(run_within(p, limit, p.input)); },
+    ASSERT_FALSE(started(run_within(p.name, low, p.input)));
+    ASSERT_TRUE(started(run_within(p.name, high, p.input)));
+    const long long starts = least_limit([&](long long limit) { return started(run_within(p.name, limit, p.input)); },
                                          low, high);
     const long long answers = least_limit(
         [&](long long limit) {
-          auto r = run_within(p, limit, p.input);
+          auto r = run_within(p.name, limit, p.input);
           return r.status == 0 && r.out == p.out;
         },
         low, high);
@@ -88,7 +85,7 @@ TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
     EXPECT_EQ(answers, starts) << "starts within " << starts << " bytes, answers within " << answers;
     for (long long extra : {0LL, page, 2 * page, 3 * page, 8 * page, 64 * page, 1024 * page}) {
       SCOPED_TRACE("limit " + std::to_string(starts + extra));
-      harness::expect_result(run_within(p, starts + extra, p.input), p.out, 0);
+      harness::expect_result(run_within(p.name, starts + extra, p.input), p.out, 0);
     }
   }
 }
@@ -101,11 +98,11 @@ TEST(PlainLimits, SortdownReadsATokenLargerThanItsAddressSpace) {
 #endif
   const Program& p = programs.front();
   const long long starts = least_limit(
-      [&](long long limit) { return started(run_within(p, limit, p.input)); }, 64 * 1024, 1LL << 30);
+      [&](long long limit) { return started(run_within(p.name, limit, p.input)); }, 64 * 1024, 1LL << 30);
   const std::string zeros(32 << 20, '0');
   for (long long extra : {0LL, 16 * page}) {
     SCOPED_TRACE("limit " + std::to_string(starts + extra));
-    harness::expect_result(run_within(p, starts + extra, "2 -0x" + zeros + "7fffffff " + zeros + "17"),
+    harness::expect_result(run_within(p.name, starts + extra, "2 -0x" + zeros + "7fffffff " + zeros + "17"),
                            "15\n-2147483647\n", 0);
   }
 }

@@ -262,11 +262,8 @@ const std::vector<Program>& programs() {
 
 using harness::least_limit;
 using harness::page;
+using harness::run_within;
 using harness::started;
-
-harness::Result run_within(const Program& p, long long limit, const std::string& input) {
-  return harness::run(harness::program(p.name), input, {.address_space = limit});
-}
 
 // Between the least limit at which a program starts and the least at which
 // it answers, it ends with its message and status 1 or answers; it never
@@ -279,11 +276,11 @@ TEST(ReaderPrograms, AnyAddressSpaceLimit) {
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     const long long low = 64 * 1024, high = 1LL << 30;
-    ASSERT_FALSE(started(run_within(p, low, p.input)));
-    const long long starts = least_limit([&](long long l) { return started(run_within(p, l, p.input)); }, low, high);
+    ASSERT_FALSE(started(run_within(p.name, low, p.input)));
+    const long long starts = least_limit([&](long long l) { return started(run_within(p.name, l, p.input)); }, low, high);
     const long long answers = least_limit(
         [&](long long l) {
-          const harness::Result r = run_within(p, l, p.input);
+          const harness::Result r = run_within(p.name, l, p.input);
           return r.status == 0 && r.out == p.out;
         },
         low, high);
@@ -299,7 +296,7 @@ TEST(ReaderPrograms, AnyAddressSpaceLimit) {
     int out_of_memory = 0;
     for (const long long limit : limits) {
       SCOPED_TRACE("limit " + std::to_string(limit));
-      const harness::Result r = run_within(p, limit, p.input);
+      const harness::Result r = run_within(p.name, limit, p.input);
       if (!started(r)) {
         EXPECT_LT(limit, starts);
         continue;
@@ -339,10 +336,10 @@ TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
     SCOPED_TRACE(c.name);
     const Program p{c.name, c.input, c.out};
     const long long starts =
-        least_limit([&](long long l) { return started(run_within(p, l, "1 4 4")); }, 64 * 1024, 1LL << 30);
+        least_limit([&](long long l) { return started(run_within(p.name, l, "1 4 4")); }, 64 * 1024, 1LL << 30);
     for (const long long extra : {64 * page, 256 * page}) {
       SCOPED_TRACE("limit " + std::to_string(starts + extra));
-      const harness::Result r = run_within(p, starts + extra, c.input);
+      const harness::Result r = run_within(p.name, starts + extra, c.input);
       EXPECT_EQ(r.out, c.out);
       EXPECT_EQ(r.status, 0);
     }

@@ -4,12 +4,19 @@
 
 #include <csignal>
 #include <functional>
+#include <string_view>
 
 #include "run.hpp"
 
 namespace harness {
 
 constexpr long long page = 4096;
+
+// The built program `name` on `input` with its address space limited to
+// `limit` bytes.
+inline Result run_within(std::string_view name, long long limit, std::string_view input) {
+  return run(program(name), input, {.address_space = limit});
+}
 
 // A run that got past the loader. One that fails there is killed before the
 // program's first instruction (silently, by a signal other than an abort) or
