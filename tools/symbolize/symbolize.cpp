@@ -10,6 +10,11 @@
 // is looked up one byte back, which names the line of the call itself. The
 // last back-trace line is main's return into the C library's start-up code.
 //
+// The program may be an ELF file (Linux), whose offsets addr2line takes as
+// they are, or a PE image (a Windows build, with MinGW's addr2line): its
+// offsets count from the image base, which is added to each before the
+// lookup.
+//
 // The lines are found by binutils' addr2line, started with an argument vector
 // (no shell). Only numbers parsed from the message reach that vector, each
 // validated as 8 hexadecimal digits, so a pasted message cannot change what
@@ -38,6 +43,7 @@
 
 #include "elf_sections.hpp"
 #include "message.hpp"
+#include "pe_image.hpp"
 
 extern char** environ;
 
@@ -50,10 +56,24 @@ namespace {
 
 std::string read_all(std::istream& in) { return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}; }
 
+// Where the program's offsets count from in addr2line's terms: the image
+// base of a PE image, 0 for an ELF program. Set once, from the program file.
+std::uint64_t image_base = 0;
+
 std::string hex_argument(std::uint32_t address) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", address);
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(image_base + address));
   return text;
+}
+
+// The section names of the program, an ELF file or a PE image; sets
+// image_base for the latter.
+std::vector<std::string> program_sections(const std::string& program, const std::string& bytes) {
+  if (auto sections = symbolize::read_elf_sections(bytes)) return *sections;
+  auto image = symbolize::read_pe_image(bytes);
+  if (!image) give_up(program + " is neither an ELF program nor a PE image");
+  image_base = image->image_base;
+  return image->sections;
 }
 
 // Runs addr2line on `addresses` and returns what it printed on standard
@@ -104,9 +124,8 @@ int main(int argc, char** argv) {
 
   std::ifstream binary(program, std::ios::binary);
   if (!binary) give_up("cannot read " + program);
-  const auto sections = symbolize::read_elf_sections(read_all(binary));
-  if (!sections) give_up(program + " is not an ELF program");
-  if (!symbolize::has_debug_info(*sections))
+  const std::vector<std::string> sections = program_sections(program, read_all(binary));
+  if (!symbolize::has_debug_info(sections))
     give_up(program + " has no debug information: only a build with -g (RelWithDebInfo or Debug) can be symbolized");
 
   std::string text;
