@@ -96,6 +96,9 @@ void on_fault(int signal, siginfo_t* info, void* raw_context) {
   if (signal == SIGSEGV && is_stack_overflow(reinterpret_cast<std::uintptr_t>(info->si_addr), fault_sp(context)))
     fault = Fault::stack_overflow;
   fault_handler(fault, fault_pc(context));
+  // The handler does not return; should it, the instruction faults again
+  // and ends the process by the signal, instead of faulting for ever.
+  ::signal(signal, SIG_DFL);
 }
 
 // ---- Code addresses ----
