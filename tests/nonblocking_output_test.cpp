@@ -70,7 +70,7 @@ TEST(NonblockingOutput, LargeAnswersAreWrittenWhole) {
     std::string input;
   };
   const std::vector<Case> cases = {
-      {"crossgrid", one_cross_grids(20)},   // the plain output buffer
+      {"crossgrid", one_cross_grids(20)},  // the plain output buffer
       {"crossbatch", one_cross_grids(5)},  // the checked runtime's writes (five grids at most)
   };
   for (const auto& row : cases) {

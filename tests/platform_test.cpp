@@ -45,9 +45,9 @@ TEST(Platform, FailedReadsGiveTheSystemsErrorNumber) {
     std::uint16_t number;
   };
   const std::vector<Case> cases = {
-      {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},  // EISDIR
+      {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},              // EISDIR
       {"a handle open for writing only", [] { return open("/dev/null", O_WRONLY); }, 9},  // EBADF
-      {"no handle at all", [] { return -1; }, 9},                                        // EBADF
+      {"no handle at all", [] { return -1; }, 9},                                         // EBADF
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
