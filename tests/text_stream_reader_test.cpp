@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform.hpp"
 #include "programs/reader/reader.hpp"
 
 namespace {
