@@ -62,7 +62,14 @@ constexpr SIZE_T handler_stack_size = 256 * 1024;
 void* program_fiber = nullptr;
 void* handler_fiber = nullptr;
 
-void WINAPI run_handler(void*) { fault_handler(taken.fault, taken.place); }
+// A handler that returns hands the fault back: the program's fiber goes on
+// with it, and the system ends the process as it ends any that faults.
+void WINAPI run_handler(void*) {
+  for (;;) {
+    fault_handler(taken.fault, taken.place);
+    SwitchToFiber(program_fiber);
+  }
+}
 
 bool fault_of(DWORD code, Fault* fault) {
   switch (code) {
@@ -94,7 +101,8 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
   taken.place = reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress);
   taken.context = *exception->ContextRecord;
   SwitchToFiber(handler_fiber);
-  return EXCEPTION_CONTINUE_SEARCH;  // not reached: the handler does not return
+  fault_being_handled = false;  // the handler returned
+  return EXCEPTION_CONTINUE_SEARCH;
 }
 
 // ---- Code addresses ----
