@@ -41,7 +41,7 @@ TEST(Judge, EachVerdictOnItsCase) {
                                            "range_check(argument, 0, 9);"));
   const std::string crash = verdict(got[0]);
   if (harness::bundled()) {
-    EXPECT_EQ(crash.substr(0, 38), "crash: run-time error: exit status 201") << "the bundles carry no debug information";
+    EXPECT_EQ(crash.substr(0, 38), "crash: run-time error: exit status 201") << harness::fixture("judged") << ": " << crash;
   } else {
     EXPECT_EQ(crash.substr(0, 29), "crash: run-time error 201 at ");
     EXPECT_NE(crash.find(": main at "), std::string::npos) << crash;
