@@ -93,16 +93,16 @@ bench-literal: build-all ## swapsweep against its literal exchange sort
 # eleven programs, conrt-symbolize and conrt-judge into PREFIX/bin, their man
 # pages, and conrt (header, static library, CMake package, pkg-config module)
 # under PREFIX, all below DESTDIR when it is given. CMake lists every file it
-# installed in <build>/install_manifest.txt; `make uninstall` removes those
-# files, and the folders of conrt's own that are left empty.
+# installed in <build>/install_manifest.txt; `make uninstall [DESTDIR=...]`
+# removes those files, and the folders of conrt's own that are left empty.
 PREFIX ?= /usr/local
 install: ## installs into PREFIX (default /usr/local), below DESTDIR when given
 	@$(QUIETLY) $(CONFIGURE)
 	@$(QUIETLY) cmake --build --preset $(PRESET) --target installable
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
-uninstall: ## removes what the last `make install` put there
-	@bash tools/uninstall.sh $(BUILD)/install_manifest.txt
+uninstall: ## removes what the last `make install` put there (the same DESTDIR, if any)
+	@DESTDIR="$(DESTDIR)" bash tools/uninstall.sh $(BUILD)/install_manifest.txt
 
 # `make package` makes a .tar.gz and a .deb of all that is installed, in
 # build/packages/, and checks the .deb with lintian when it is installed

@@ -38,7 +38,7 @@ add_custom_command(OUTPUT ${changelog_gz}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debian
   COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_CURRENT_LIST_DIR}/debian/changelog ${changelog_gz}
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog VERBATIM)
-add_custom_target(debian-docs DEPENDS ${changelog_gz})
+add_custom_target(debian-docs ALL DEPENDS ${changelog_gz})
 add_dependencies(installable debian-docs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog_gz} DESTINATION ${debian_doc})
 include(CPack)
