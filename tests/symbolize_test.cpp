@@ -163,8 +163,11 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   EXPECT_NE(usage.err.find("usage: "), std::string::npos);
 }
 
-TEST(Symbolize, MessagesOfAnotherBuildAreRefused) {
+TEST(Symbolize, AnotherProgramsMessageIsRefused) {
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
+#endif
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");
   // addpair's message given to other programs: its place lies outside their
   // code, or in it but after no call.
@@ -176,6 +179,10 @@ TEST(Symbolize, MessagesOfAnotherBuildAreRefused) {
     EXPECT_NE(named.err.find("the message comes from another"), std::string::npos) << named.err;
     EXPECT_EQ(named.err.find('\n'), named.err.size() - 1) << "one line";
   }
+}
+
+TEST(Symbolize, AddressesOutsideTheCodeAreRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
   const std::vector<std::pair<std::string, std::string>> table = {
       {"Runtime error 201 at $7FFFFFF0\r\n  $7FFFFFF0\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
       {"Runtime error 201 at $00000001\r\n  $00000001\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
