@@ -4,8 +4,9 @@
 // tally fixture as it stands, with the output the reference shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,40 +44,77 @@ std::string without_comments(const std::string& text) {
   return out;
 }
 
+bool identifier_byte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The identifier at `at` in `text` ("" when none starts there).
+std::string identifier_at(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && identifier_byte(text[end])) ++end;
+  if (end == at || std::isdigit(static_cast<unsigned char>(text[at]))) return "";
+  return text.substr(at, end - at);
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The name a statement at namespace scope declares as a function: the
+// identifier before its first "(", when a type comes before it.
+std::string declared_function(const std::string& statement) {
+  std::string text = trimmed(statement);
+  while (text.rfind("[[", 0) == 0 && text.find("]]") != std::string::npos) text = trimmed(text.substr(text.find("]]") + 2));
+  const std::size_t open = text.find('(');
+  if (open == std::string::npos || text.find('=') < open) return "";
+  std::size_t end = open;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  std::size_t begin = end;
+  while (begin > 0 && identifier_byte(text[begin - 1])) --begin;
+  const std::string before = trimmed(text.substr(0, begin));
+  if (before.empty() || before.back() == ':' || before.back() == '.') return "";
+  return identifier_at(text, begin);
+}
+
+// "namespace a::detail::b" opens a namespace named detail.
+bool opens_namespace(const std::string& statement) { return trimmed(statement).rfind("namespace", 0) == 0; }
+bool opens_detail(const std::string& statement) {
+  std::string names = trimmed(statement).substr(std::string("namespace").size()) + "::";
+  for (std::size_t at; (at = names.find("::")) != std::string::npos; names.erase(0, at + 2))
+    if (trimmed(names.substr(0, at)) == "detail") return true;
+  return false;
+}
+
 // The public names of a header: the macros it defines whose names do not end
 // in "_" (those are its own helpers), and the functions it declares at
 // namespace scope outside any namespace named detail.
 std::set<std::string> public_names(const std::string& header) {
   std::set<std::string> names;
-  const std::regex define(R"(^\s*#\s*define\s+([A-Za-z_]\w*))");
-  const std::regex function(
-      R"(^\s*(?:\[\[[^\]]*\]\]\s*)*(?:(?:inline|constexpr|extern|static)\s+)*[A-Za-z_][\w:<>]*[\s&*]+([A-Za-z_]\w*)\s*\()");
   std::vector<bool> private_scope;  // per open brace: inside detail or a body
   std::string statement;
   std::istringstream lines(without_comments(header));
   for (std::string line; std::getline(lines, line);) {
-    if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] == '#') {
-      std::smatch match;
-      if (std::regex_search(line, match, define) && match[1].str().back() != '_') names.insert(match[1]);
+    const std::string directive = trimmed(line);
+    if (!directive.empty() && directive[0] == '#') {
+      const std::string rest = trimmed(directive.substr(1));
+      if (rest.rfind("define", 0) == 0) {
+        const std::string name = identifier_at(rest, rest.find_first_not_of(" \t", 6));
+        if (!name.empty() && name.back() != '_') names.insert(name);
+      }
       while (!line.empty() && line.back() == '\\' && std::getline(lines, line)) {
       }
       continue;
     }
     for (char c : line + "\n") {
       const bool in_private = !private_scope.empty() && private_scope.back();
-      if (c == '{') {
-        const bool opens_namespace = std::regex_search(statement, std::regex(R"(^\s*namespace\b)"));
-        const bool opens_detail = std::regex_search(statement, std::regex(R"(^\s*namespace\s+(\w+::)*detail\b)"));
-        std::smatch match;
-        if (!in_private && !opens_namespace && std::regex_search(statement, match, function)) names.insert(match[1]);
-        private_scope.push_back(in_private || opens_detail || !opens_namespace);
+      if (c == '{' || c == ';') {
+        const bool is_namespace = c == '{' && opens_namespace(statement);
+        if (!in_private && !is_namespace && !declared_function(statement).empty())
+          names.insert(declared_function(statement));
+        if (c == '{') private_scope.push_back(in_private || !is_namespace || opens_detail(statement));
         statement.clear();
       } else if (c == '}') {
         if (!private_scope.empty()) private_scope.pop_back();
-        statement.clear();
-      } else if (c == ';') {
-        std::smatch match;
-        if (!in_private && std::regex_search(statement, match, function)) names.insert(match[1]);
         statement.clear();
       } else {
         statement += c;
@@ -94,11 +132,13 @@ TEST(ConrtReference, EveryPublicNameHasItsEntry) {
   // The entries: the names in backticks on the reference's "### " lines.
   const std::string reference = read_text(source_dir + "/docs/conrt.md");
   std::set<std::string> entries;
-  const std::regex entry_name(R"(`([A-Za-z_]\w*))");
   std::istringstream lines(reference);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("### ", 0) != 0) continue;
-    for (std::sregex_iterator at(line.begin(), line.end(), entry_name), end; at != end; ++at) entries.insert((*at)[1]);
+    for (std::size_t at = line.find('`'); at != std::string::npos; at = line.find('`', at + 1)) {
+      const std::string name = identifier_at(line, at + 1);
+      if (!name.empty()) entries.insert(name);
+    }
   }
   for (const std::string& name : names)
     EXPECT_TRUE(entries.count(name)) << name << " has no entry (a ### line naming it) in docs/conrt.md";
