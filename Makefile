@@ -1,6 +1,7 @@
-# Front door: `make` builds, `make run` runs every program on its example,
-# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan,
-# `make clang` runs it built by clang.
+# Front door: `make` builds the programs and tools, `make run` runs every
+# program on its example, `make test` runs the suite, `make sanitize` runs it
+# under ASan and UBSan, `make clang` runs it built by clang; `make help` lists
+# every target.
 PRESET ?= release
 # The preset's own build folder (CMakePresets.json): build/ for release,
 # build-<preset>/ for the others.
