@@ -185,6 +185,8 @@ struct Run {
   std::string err;
 };
 
+constexpr rlim_t output_limit_bytes = rlim_t{256} << 20;
+
 [[noreturn]] void exec_program(const std::string& program, int input, int out, int err, const Options& options) {
   setpgid(0, 0);
   dup2(input, 0);
@@ -197,6 +199,10 @@ struct Run {
   setrlimit(RLIMIT_CPU, &cpu_limit);
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
+  // The output is kept in a temporary file and then in memory: a runaway
+  // writer fails its writes past this size instead of filling the disk.
+  const rlimit output_limit = {output_limit_bytes, output_limit_bytes};
+  setrlimit(RLIMIT_FSIZE, &output_limit);
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   execv(program.c_str(), argv);
   _exit(127);
