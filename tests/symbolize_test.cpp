@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,94 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   const auto usage = harness::run(harness::program("conrt-symbolize"), stopped.out);
   EXPECT_EQ(usage.status, 1);
   EXPECT_NE(usage.err.find("usage: "), std::string::npos);
+}
+
+TEST(Symbolize, AnotherProgramsMessageIsRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
+#endif
+  const auto stopped = harness::run(harness::program("addpair"), "32767 1");
+  // addpair's message given to other programs: its place lies outside their
+  // code, or in it but after no call.
+  for (const std::string other : {"gapwalk", "splitsweep", "crossbatch", "conrt-symbolize"}) {
+    SCOPED_TRACE(other);
+    const auto named = symbolize(harness::program(other), stopped.out);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_NE(named.err.find("the message comes from another"), std::string::npos) << named.err;
+    EXPECT_EQ(named.err.find('\n'), named.err.size() - 1) << "one line";
+  }
+}
+
+TEST(Symbolize, AddressesOutsideTheCodeAreRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"Runtime error 201 at $7FFFFFF0\r\n  $7FFFFFF0\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
+      {"Runtime error 201 at $00000001\r\n  $00000001\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
+  };
+  for (const auto& [message, problem] : table) {
+    const auto named = symbolize(harness::program("addpair"), message);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find(problem), std::string::npos) << named.err;
+  }
+}
+
+// A stripped copy of addpair whose debug information lies in a separate file,
+// found by its build-id or its .gnu_debuglink, and refused when the file
+// there belongs to another build.
+TEST(Symbolize, SeparateDebugFiles) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  const std::string root = testing::TempDir() + "symbolize_debug_" + std::to_string(getpid());
+  const std::string program = harness::program("addpair"), other = harness::program("gapwalk");
+  const auto sh = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
+  const auto build_id = [](const std::string& file) {
+    std::string id;
+    if (FILE* pipe = popen(("readelf -n '" + file + "' | sed -n 's/.*Build ID: //p'").c_str(), "r")) {
+      char text[128] = {};
+      if (std::fgets(text, sizeof text, pipe)) id = text;
+      pclose(pipe);
+    }
+    return id.substr(0, id.find('\n'));
+  };
+  const std::string id = build_id(program);
+  ASSERT_GT(id.size(), 2u);
+  const std::string by_id = root + "/id/lib/debug/.build-id/" + id.substr(0, 2);
+  sh("mkdir -p '" + root + "/id/bin' '" + by_id + "' '" + root + "/link/bin' '" + root + "/wrong/bin' '" +
+     root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "'");
+  sh("objcopy --only-keep-debug '" + program + "' '" + by_id + "/" + id.substr(2) + ".debug'");
+  sh("objcopy --strip-debug --strip-unneeded '" + program + "' '" + root + "/id/bin/addpair'");
+  sh("objcopy --only-keep-debug '" + program + "' '" + root + "/link/bin/addpair.dbg'");
+  sh("cd '" + root + "/link/bin' && objcopy --strip-debug --add-gnu-debuglink=addpair.dbg '" + program + "' addpair");
+  sh("objcopy --only-keep-debug '" + other + "' '" + root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "/" +
+     id.substr(2) + ".debug'");
+  sh("objcopy --strip-debug '" + program + "' '" + root + "/wrong/bin/addpair'");
+
+  const auto stopped = harness::run(program, "32767 1");
+  const Named check{"main", addpair_source + ":" + line_of(addpair_source, "range_check(sum")};
+  for (const std::string copy : {"/id/bin/addpair", "/link/bin/addpair"}) {
+    SCOPED_TRACE(copy);
+    expect_named(stopped, symbolize(root + copy, stopped.out), {check, {}});
+  }
+  const auto refused = symbolize(root + "/wrong/bin/addpair", stopped.out);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("belongs to another build"), std::string::npos) << refused.err;
+  sh("rm -rf '" + root + "'");
+}
+
+TEST(Symbolize, HelpAndVersion) {
+  if (harness::bundled()) GTEST_SKIP() << "the symbolizer is the build's own, the same on both runs";
+  const auto version = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("conrt-symbolize ") + SUITE_VERSION + "\n");
+  const auto help = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, 23), "usage: conrt-symbolize ");
+  const auto unknown = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--frobnicate"}});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
 }
 
 // In process: the message's parts, and the last line's name when the
