@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "programs/abssweep/events.hpp"
-#include "tests/abssweep_literal.hpp"
+#include "tests/oracles/abssweep_literal.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "expect.hpp"
 #include "limits.hpp"
-#include "tests/abssweep_literal.hpp"
+#include "tests/oracles/abssweep_literal.hpp"
 
 namespace {
 

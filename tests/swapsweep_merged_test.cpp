@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
+#include "tests/oracles/exchange_sort.hpp"
 #include "programs/swapsweep/merged_sweep.hpp"
 #include "tests/swapsweep_cases.hpp"
 

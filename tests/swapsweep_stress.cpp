@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
+#include "tests/oracles/exchange_sort.hpp"
 #include "order/exchange_order.hpp"
 #include "tests/swapsweep_cases.hpp"
 

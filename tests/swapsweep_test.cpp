@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
+#include "tests/oracles/exchange_sort.hpp"
 #include "order/exchange_order.hpp"
 #include "expect.hpp"
 #include "run.hpp"

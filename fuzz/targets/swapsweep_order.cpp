@@ -10,7 +10,7 @@
 
 #include "fuzz/targets/fuzz_input.hpp"
 #include "order/exchange_order.hpp"
-#include "order/exchange_sort.hpp"
+#include "tests/oracles/exchange_sort.hpp"
 
 namespace {
 
