@@ -1,5 +1,5 @@
 // Reads an abssweep input exactly as abssweep does, and nothing else.
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 #include <cstdio>
 

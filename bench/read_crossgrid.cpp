@@ -1,6 +1,6 @@
 // Reads a crossgrid input exactly as crossgrid does, and nothing else.
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 
 int t, n, m;
 int matrix[502][502];

@@ -1,8 +1,8 @@
 // Reads a swapsweep input exactly as swapsweep does, and nothing else.
 #include <cstdint>
 
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 
 namespace {
 

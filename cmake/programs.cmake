@@ -20,7 +20,8 @@
 #                           legitimately run in the fuzzing build; an input
 #                           still running after it is a hang (default 10)
 #
-# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>.
+# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>;
+# <name>_headers is its folder as an include root, for the tests of its parts.
 # suite_write_manifest() writes <build>/programs.tsv, one line per program
 # (after a header line naming the columns), with the built files' paths.
 
@@ -95,6 +96,11 @@ function(suite_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The program's own headers, for the tests that check its parts in process:
+  # included by name ("scan.hpp"), as the program itself includes them.
+  add_library(${name}_headers INTERFACE)
+  target_include_directories(${name}_headers INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_headers INTERFACE ${ARG_LIBS})
 
   suite_flag(checked "${ARG_CHECKED}")
   suite_flag(counted "${ARG_COUNTED}")

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "abssweep_literal.hpp"
 #include "expect.hpp"
 #include "limits.hpp"
-#include "tests/oracles/abssweep_literal.hpp"
 
 namespace {
 

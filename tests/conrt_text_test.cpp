@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "conrt_text.hpp"
 #include "expect.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 

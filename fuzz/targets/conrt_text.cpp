@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/targets/fuzz_input.hpp"
+#include "conrt_text.hpp"
+#include "fuzz_input.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "events.hpp"
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 
 using abssweep::MAX;
 using abssweep::N;

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 
 int t, n, m;
 int matrix[502][502];

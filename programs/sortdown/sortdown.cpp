@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 #include "scan.hpp"
 
 int a[105];

@@ -12,10 +12,10 @@
 #include <new>
 #include <vector>
 
+#include "exchange_order.hpp"
 #include "merged_sweep.hpp"
-#include "order/exchange_order.hpp"
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "output.hpp"
+#include "reader.hpp"
 
 namespace {
 
