@@ -79,6 +79,14 @@ macro(suite_program_facts name)
   elseif(NOT ARG_FUZZ_BUDGET MATCHES "^[0-9]+$")
     message(FATAL_ERROR "suite_program(${name}): FUZZ_BUDGET is whole seconds, not ${ARG_FUZZ_BUDGET}")
   endif()
+  # The bench's read baseline: the shared reading piece the program links
+  # (bench/read_<piece>.cpp); none for the others, measured against the floor.
+  set(read_baseline)
+  foreach(piece reader digits)
+    if(piece IN_LIST ARG_LIBS)
+      set(read_baseline bench_read_${piece})
+    endif()
+  endforeach()
   set(scale_shape)
   set(scale_unit)
   if(ARG_SCALE)
@@ -114,6 +122,7 @@ function(suite_program name)
     "\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}"
     "\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
   set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name} "${facts}")
+  set_property(GLOBAL PROPERTY SUITE_READ_BASELINE_${name} "${read_baseline}")
 endfunction()
 
 # The path of a built target for the manifest, or "-" when there is no such
@@ -130,8 +139,8 @@ endfunction()
 # (1/0), the libraries it links (comma separated), the fuzz dictionary, the
 # bulk generator, the fuzz budget in seconds, the bench shapes (comma
 # separated), the bench-scale shape, unit and sizes (comma separated), the
-# example input, and the bench tools: input generator, read-only baseline,
-# rival. "-" stands for none. Called once all targets exist.
+# example input, and the bench tools: input generator, read-only baseline
+# (the reading piece's), rival. "-" stands for none. Called once all targets exist.
 function(suite_write_manifest)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
   string(CONCAT text "name\tpath\tsource\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
@@ -139,7 +148,8 @@ function(suite_write_manifest)
   foreach(name IN LISTS programs)
     get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
     suite_target_path(bench_gen_${name} generator)
-    suite_target_path(bench_read_${name} reader)
+    get_property(baseline GLOBAL PROPERTY SUITE_READ_BASELINE_${name})
+    suite_target_path("${baseline}" reader)
     suite_target_path(strong_${name} rival)
     string(APPEND text "${name}\t$<TARGET_FILE:${name}>\t${facts}\t${CMAKE_SOURCE_DIR}/examples/${name}.in"
       "\t${generator}\t${reader}\t${rival}\n")
