@@ -11,7 +11,8 @@ P ?=
 WERROR ?=
 CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
-.PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle
+.PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle \
+  format format-check
 
 all: build
 
@@ -102,6 +103,15 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/inprocess.sh; inprocess=$$?; \
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh; programs=$$?; \
 	exit $$((inprocess > programs ? inprocess : programs))
+
+# `make format-check` lists every tracked C++ file that differs from
+# .clang-format and fails when there is one; `make format` rewrites them
+# (tools/format.sh; needs clang-format).
+format-check:
+	@bash tools/format.sh check
+
+format:
+	@bash tools/format.sh fix
 
 clean:
 	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess
