@@ -4,7 +4,6 @@
 # suite_program(<name>
 #   [CHECKED]               runs on conrt (links it): every read and write is
 #                           checked, failures stop with a numbered error
-#   [COUNTED]               its input begins with a count of what follows
 #   [LIBS <target>...]      further libraries it links
 #   [DICT <dict>]           the fuzzer's dictionary, fuzz/dict/<dict>.dict
 #                           (default: checked, or plain for a plain program)
@@ -48,7 +47,7 @@ endfunction()
 
 # What a program says about itself, checked; missing values take defaults.
 macro(suite_program_facts name)
-  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
+  cmake_parse_arguments(ARG "CHECKED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -111,14 +110,13 @@ function(suite_program name)
   target_link_libraries(${name}_headers INTERFACE ${ARG_LIBS})
 
   suite_flag(checked "${ARG_CHECKED}")
-  suite_flag(counted "${ARG_COUNTED}")
   suite_field(libraries ${ARG_LIBS})
   suite_field(shapes ${ARG_BENCH})
   suite_field(scale_shape ${scale_shape})
   suite_field(scale_unit ${scale_unit})
   suite_field(scale_sizes ${ARG_SCALE})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
-  string(CONCAT facts "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${counted}\t${libraries}"
+  string(CONCAT facts "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${libraries}"
     "\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}"
     "\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
   set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name} "${facts}")
@@ -135,15 +133,15 @@ function(suite_target_path target result)
   endif()
 endfunction()
 
-# Columns: name, the built program, its main source, checked (1/0), counted
-# (1/0), the libraries it links (comma separated), the fuzz dictionary, the
-# bulk generator, the fuzz budget in seconds, the bench shapes (comma
+# Columns: name, the built program, its main source, checked (1/0), the
+# libraries it links (comma separated), the fuzz dictionary, the bulk
+# generator, the fuzz budget in seconds, the bench shapes (comma
 # separated), the bench-scale shape, unit and sizes (comma separated), the
 # example input, and the bench tools: input generator, read-only baseline
 # (the reading piece's), rival. "-" stands for none. Called once all targets exist.
 function(suite_write_manifest)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
-  string(CONCAT text "name\tpath\tsource\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
+  string(CONCAT text "name\tpath\tsource\tchecked\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
     "\tscale_sizes\texample\tbench_generator\tbench_reader\tbench_rival\n")
   foreach(name IN LISTS programs)
     get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})

@@ -26,13 +26,7 @@ struct Pair {
   long long centre, radius;
 };
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("abssweep"), input, options);
-}
-
-harness::Result run(const std::string& input, const harness::Options& options) {
+harness::Result run(const std::string& input, const harness::Options& options = {}) {
   return harness::run(harness::program("abssweep"), input, options);
 }
 
