@@ -13,7 +13,7 @@ WERROR ?=
 CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
 .PHONY: all build build-all run test sanitize clang bench bench-scale bench-plots bench-literal bench-check install \
-	uninstall package consumer fuzz clean bundle help
+	uninstall package consumer fuzz clean bundle help format format-check
 
 all: build
 
@@ -134,6 +134,12 @@ fuzz: ## the in-process fuzz targets, then the fuzzer on every program
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/inprocess.sh; inprocess=$$?; \
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh; programs=$$?; \
 	exit $$((inprocess > programs ? inprocess : programs))
+
+format-check: ## lists every tracked C++ file that differs from .clang-format, and fails if there is one
+	@bash tools/format.sh check
+
+format: ## rewrites the C++ files that differ from .clang-format (needs clang-format)
+	@bash tools/format.sh fix
 
 clean: ## removes every build folder
 	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess

@@ -20,11 +20,7 @@ using namespace std::chrono_literals;
 
 using harness::Case;
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("crossgrid"), input, options);
-}
+harness::Result run(const std::string& input) { return harness::run(harness::program("crossgrid"), input); }
 
 void check_table(const std::vector<Case>& cases) { harness::expect_cases(harness::program("crossgrid"), cases); }
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
-#include "programs/swapsweep/merged_sweep.hpp"
-#include "tests/swapsweep_cases.hpp"
+#include "exchange_sort.hpp"
+#include "merged_sweep.hpp"
+#include "swapsweep_cases.hpp"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <span>
 #include <vector>
 
-#include "order/bits.hpp"
-#include "order/cells.hpp"
-#include "order/group_order.hpp"
-#include "order/position_sort.hpp"
-#include "order/positions.hpp"
-#include "order/reciprocal.hpp"
-#include "order/run_starts.hpp"
+#include "bits.hpp"
+#include "cells.hpp"
+#include "group_order.hpp"
+#include "position_sort.hpp"
+#include "positions.hpp"
+#include "reciprocal.hpp"
+#include "run_starts.hpp"
 
 namespace {
 

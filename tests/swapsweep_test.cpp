@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
-#include "order/exchange_order.hpp"
+#include "exchange_order.hpp"
+#include "exchange_sort.hpp"
 #include "expect.hpp"
 #include "run.hpp"
-#include "tests/swapsweep_cases.hpp"
+#include "swapsweep_cases.hpp"
 
 namespace {
 

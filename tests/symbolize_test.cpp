@@ -12,7 +12,7 @@
 
 #include "expect.hpp"
 #include "message.hpp"
-#include "tests/fixtures/stop_modes.hpp"
+#include "stop_modes.hpp"
 
 namespace {
 

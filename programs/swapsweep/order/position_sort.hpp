@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "order/run_starts.hpp"
+#include "run_starts.hpp"
 
 namespace swapsweep {
 
