@@ -55,6 +55,7 @@ void count_digits(const Item* item, std::size_t size, Key key, Digits digits, Co
 template <class Item, class Key>
 void count_digits(const Item* item, std::size_t size, Key key, Digits digits, Counts& counts) {
   switch (digits.count) {
+    case 0: return;
     case 1: return count_digits<1>(item, size, key, digits, counts);
     case 2: return count_digits<2>(item, size, key, digits, counts);
     case 3: return count_digits<3>(item, size, key, digits, counts);
