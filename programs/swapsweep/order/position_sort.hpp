@@ -122,20 +122,21 @@ class Sorter {
   // Splits the `size` indices index(j), in input order, whose distances lie
   // from `low` to low + widest, by the top digit of `widest` into
   // order[first, first + size), then sorts each bucket. Where the indices
-  // are read from that range (`in_place`), the split goes through the spare.
+  // are read from that range (`in_place`), the positions are read through
+  // the order (and asked for ahead) and the split goes through the spare.
   template <typename Index>
   void split(std::uint32_t first, std::uint32_t size, Index index, Key low, std::uint64_t widest, bool in_place) {
     const Digit digit(widest, size);
     std::vector<std::uint32_t> counts(digit.buckets() + 1);
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(index, j, size);
+      if (in_place) prefetch(index, j, size);
       ++counts[digit.of(distance(index(j)), low)];
     }
     radix::places_from_counts(counts.data(), digit.buckets() + 1);
     if (in_place && spare_.size() < size) spare_.resize(size);
     std::uint32_t* const out = in_place ? spare_.data() : order_.data();
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(index, j, size);
+      if (in_place) prefetch(index, j, size);
       out[counts[digit.of(distance(index(j)), low)]++] = index(j);
     }
     if (in_place) std::memcpy(order_.data() + first, spare_.data(), size * sizeof(std::uint32_t));
