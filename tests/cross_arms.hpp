@@ -27,9 +27,14 @@ struct Placement {
 // Grids just large enough for their centre, centres at the middle and next
 // to each edge and corner, and the smallest grid.
 inline const std::vector<Placement> placements = {
-    {"3 x 3", 3, 3, 2, 2},           {"middle of 5 x 5", 5, 5, 3, 3},   {"top left of 5 x 5", 5, 5, 2, 2},
-    {"top right of 5 x 5", 5, 5, 2, 4}, {"bottom left of 5 x 5", 5, 5, 4, 2}, {"bottom right of 5 x 5", 5, 5, 4, 4},
-    {"right edge of 3 x 7", 3, 7, 2, 6}, {"bottom edge of 7 x 3", 7, 3, 6, 2},
+    {"3 x 3", 3, 3, 2, 2},
+    {"middle of 5 x 5", 5, 5, 3, 3},
+    {"top left of 5 x 5", 5, 5, 2, 2},
+    {"top right of 5 x 5", 5, 5, 2, 4},
+    {"bottom left of 5 x 5", 5, 5, 4, 2},
+    {"bottom right of 5 x 5", 5, 5, 4, 4},
+    {"right edge of 3 x 7", 3, 7, 2, 6},
+    {"bottom edge of 7 x 3", 7, 3, 6, 2},
 };
 
 inline const std::vector<Spoiled> spoilings = {Spoiled::none, Spoiled::centre, Spoiled::up,

@@ -84,9 +84,9 @@ TEST(Radix, DigitsAsFewAndEvenAsTheKeysAllow) {
   struct Row {
     int bits, count, width;
   };
-  const Row rows[] = {{0, 0, 1},   {1, 1, 1},   {10, 1, 10}, {11, 1, 11}, {12, 2, 6},  {22, 2, 11}, {23, 3, 8},
-                      {32, 3, 11}, {33, 3, 11}, {34, 4, 9},  {44, 4, 11}, {45, 5, 9},  {55, 5, 11}, {56, 6, 10},
-                      {63, 6, 11}, {64, 6, 11}};
+  const Row rows[] = {{0, 0, 1},   {1, 1, 1},   {10, 1, 10}, {11, 1, 11}, {12, 2, 6},  {22, 2, 11},
+                      {23, 3, 8},  {32, 3, 11}, {33, 3, 11}, {34, 4, 9},  {44, 4, 11}, {45, 5, 9},
+                      {55, 5, 11}, {56, 6, 10}, {63, 6, 11}, {64, 6, 11}};
   for (const Row& row : rows) {
     const radix::Digits digits(row.bits);
     EXPECT_EQ(digits.count, row.count) << row.bits;
@@ -108,7 +108,8 @@ TEST(Radix, FirstPassNarrowsTheItems) {
     std::vector<std::uint32_t> first(wide.size()), second(wide.size());
     const auto narrow = [base](std::uint64_t k) { return static_cast<std::uint32_t>(k - base); };
     const auto key = [](std::uint32_t k) { return std::uint64_t{k}; };
-    const std::uint32_t* sorted = radix::sort(wide.data(), first.data(), second.data(), wide.size(), bits, narrow, key, counts);
+    const std::uint32_t* sorted =
+        radix::sort(wide.data(), first.data(), second.data(), wide.size(), bits, narrow, key, counts);
     EXPECT_TRUE(std::equal(want.begin(), want.end(), sorted)) << bits;
   }
 }

@@ -81,7 +81,7 @@ TEST(SwapsweepMerged, DeclinesPastThirtyThreeBits) {
     std::int64_t want;
   };
   const Row rows[] = {
-      {(std::int64_t{1} << 32) - 1, 2}, {std::int64_t{1} << 32, 2},       {(std::int64_t{1} << 33) - 1, 2},
+      {(std::int64_t{1} << 32) - 1, 2}, {std::int64_t{1} << 32, 2},        {(std::int64_t{1} << 33) - 1, 2},
       {std::int64_t{1} << 33, -1},      {(std::int64_t{1} << 33) + 1, -1},
   };
   for (const Row& row : rows) {

@@ -322,7 +322,8 @@ TEST(SwapsweepOrderThresholds, GroupSizes) {
   for (const std::uint32_t m : sizes) {
     for (const Lows lows : {Lows::after, Lows::between, Lows::before}) {
       for (const std::int64_t step : {std::int64_t{1}, std::int64_t{1} << 40}) {
-        SCOPED_TRACE(testing::Message() << "group of " << m << ", lows " << static_cast<int>(lows) << ", step " << step);
+        SCOPED_TRACE(testing::Message() << "group of " << m << ", lows " << static_cast<int>(lows) << ", step "
+                                        << step);
         expect_literal_order(one_group(random, m, lows, step));
         if (HasFatalFailure()) return;
       }
@@ -355,7 +356,8 @@ TEST(SwapsweepOrderThresholds, FirstLargeGroupAtEachSize) {
 TEST(SwapsweepOrderThresholds, SortSizes) {
   std::mt19937_64 random(9);
   std::vector<std::size_t> counts;
-  for (const std::size_t at : {std::size_t{16}, std::size_t{2048}, std::size_t{4096}, swapsweep::SortLimits{}.cached_most})
+  for (const std::size_t at :
+       {std::size_t{16}, std::size_t{2048}, std::size_t{4096}, swapsweep::SortLimits{}.cached_most})
     for (const std::size_t count : {at - 1, at, at + 1}) counts.push_back(count);
   for (const std::size_t count : counts) {
     std::vector<std::int64_t> position;

@@ -311,8 +311,8 @@ TEST(SwapsweepRun, OneTieGroupAroundTheByteTrackedSize) {
   for (const std::int64_t m : {255, 256, 257}) {
     std::string input = std::to_string(m) + "\n";
     for (std::int64_t r = 1; r <= m; ++r)
-      input += r % 2 == 1 ? std::to_string(r - 1) + " " + std::to_string(r) + "\n"   // starts at 0
-                          : std::to_string(-r) + " " + std::to_string(r) + "\n";     // ends at 0
+      input += r % 2 == 1 ? std::to_string(r - 1) + " " + std::to_string(r) + "\n"  // starts at 0
+                          : std::to_string(-r) + " " + std::to_string(r) + "\n";    // ends at 0
     SCOPED_TRACE(m);
     const harness::Result result = run(input);
     EXPECT_EQ(result.out, literal_output(input));

@@ -32,7 +32,8 @@ inline std::uint32_t places_from_counts(std::uint32_t* counts, std::size_t size)
 struct Digits {
   int count, width;
   explicit Digits(int bits)
-      : count(bits <= 0 ? 0 : (bits + digit_bits - 1) / digit_bits), width(count == 0 ? 1 : (bits + count - 1) / count) {}
+      : count(bits <= 0 ? 0 : (bits + digit_bits - 1) / digit_bits),
+        width(count == 0 ? 1 : (bits + count - 1) / count) {}
   std::uint64_t mask() const { return (std::uint64_t{1} << width) - 1; }
   std::size_t values() const { return std::size_t{1} << width; }
 };
