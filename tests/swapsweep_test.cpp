@@ -301,3 +301,23 @@ TEST(SwapsweepRun, MovesToWidePositionsMidInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// One tie group of 255, 256 or 257 records, the only one of more than two,
+// from the starts and ends of distinct pairs meeting at 0 (so the exchange
+// order decides): the program prints what the literal sort gives.
+TEST(SwapsweepRun, OneTieGroupAroundTheByteTrackedSize) {
+  for (const std::int64_t m : {255, 256, 257}) {
+    std::string input = std::to_string(m) + "\n";
+    for (std::int64_t r = 1; r <= m; ++r)
+      input += r % 2 == 1 ? std::to_string(r - 1) + " " + std::to_string(r) + "\n"  // starts at 0
+                          : std::to_string(-r) + " " + std::to_string(r) + "\n";    // ends at 0
+    SCOPED_TRACE(m);
+    const harness::Result result = run(input);
+    EXPECT_EQ(result.out, literal_output(input));
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+}  // namespace
