@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "abssweep_literal.hpp"
 #include "expect.hpp"
 #include "limits.hpp"
-#include "tests/abssweep_literal.hpp"
 
 namespace {
 
@@ -26,13 +26,7 @@ struct Pair {
   long long centre, radius;
 };
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("abssweep"), input, options);
-}
-
-harness::Result run(const std::string& input, const harness::Options& options) {
+harness::Result run(const std::string& input, const harness::Options& options = {}) {
   return harness::run(harness::program("abssweep"), input, options);
 }
 

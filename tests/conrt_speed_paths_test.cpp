@@ -1,4 +1,4 @@
-// conrt's fast paths against straightforward transcriptions.
+// conrt's fast paths against plain byte-by-byte references.
 // Categories: the word-at-a-time digit scan and conversion, in-process, on
 // random bytes (every byte value, digits favoured) against a byte-by-byte
 // count and value; and end to end, plain decimal tokens (the inline path of

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
-#include "tests/fixtures/stop_modes.hpp"
+#include "stop_modes.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // conrt's number text in-process: the token conversion and the decimal
 // formatting as pure functions.
 // Categories: every token form with its value; the limits at each base;
-// failing forms; the fast conversion against a step-by-step transcription of
-// the token syntax on random tokens; decimal text at every length boundary
+// failing forms; the fast conversion against a plain step-by-step reference
+// of the token syntax on random tokens; decimal text at every length boundary
 // and against std::to_string on random values; and end to end, random tokens
 // with random blanks between them read through the runtime's buffers (so
-// that tokens fall across every refill point) against the transcription.
+// that tokens fall across every refill point) against that reference.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "conrt_text.hpp"
 #include "expect.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "limits.hpp"
 #include "run.hpp"
-#include "tests/oracles/stream_reads.hpp"
+#include "stream_reads.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform.hpp"
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "expect.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
-#include "tests/fixtures/stop_modes.hpp"
+#include "stop_modes.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// conrt's token conversion and decimal formatting against their step-by-step
-// transcriptions. The input is one token (1 to 255 bytes, the longest the
+// conrt's token conversion and decimal formatting against plain step-by-step
+// references (conrt_text.hpp). The input is one token (1 to 255 bytes, the longest the
 // runtime hands over; longer inputs are cut there); its first four bytes are
 // also a value to format.
 #include <cstddef>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/targets/fuzz_input.hpp"
+#include "conrt_text.hpp"
+#include "fuzz_input.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 

@@ -72,8 +72,6 @@ class Reader {
   bool failed() const { return failed_; }
   // A system read failed; the input ended there.
   bool unreadable() const { return unreadable_; }
-  // No more bytes will come (the end of the input or a failed system read).
-  bool ended() const { return ended_; }
 
   Source& source() { return source_; }
 

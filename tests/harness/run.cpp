@@ -40,8 +40,12 @@ bool bundled() {
 }
 
 std::string fixture(std::string_view name) {
+  // The bundled fixtures lie beside the bundled programs (<bundle>/bin and
+  // <bundle>/fixtures/bin) when SUITE_FIXTURE_DIR does not say otherwise:
+  // the test properties cannot carry two environment entries.
   const char* dir = std::getenv("SUITE_FIXTURE_DIR");
-  if (bundled() && dir != nullptr) return std::string(dir) + "/" + std::string(name);
+  if (bundled() && dir != nullptr && *dir != 0) return std::string(dir) + "/" + std::string(name);
+  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name);
   const std::string built = built_path(SUITE_FIXTURES, name);
   return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }
