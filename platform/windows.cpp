@@ -75,18 +75,13 @@ bool fault_of(DWORD code, Fault* fault) {
   switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-      *fault = Fault::invalid_access;
-      return true;
+    case EXCEPTION_DATATYPE_MISALIGNMENT: *fault = Fault::invalid_access; return true;
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
     case EXCEPTION_INT_OVERFLOW:  // the quotient of the least number by -1
       *fault = Fault::division_by_zero;
       return true;
-    case EXCEPTION_STACK_OVERFLOW:
-      *fault = Fault::stack_overflow;
-      return true;
-    default:
-      return false;
+    case EXCEPTION_STACK_OVERFLOW: *fault = Fault::stack_overflow; return true;
+    default: return false;
   }
 }
 

@@ -119,10 +119,31 @@ std::vector<Outcome> stream_reads(const std::string& path, const Widths& widths)
   return got;
 }
 
-const std::vector<std::string> tokens = {
-    "0", "7", "-3", "+12", "007", "-0", "+", "-", "--2", "12abc", "32767", "32768", "-32768", "-32769",
-    "2147483647", "2147483648", "-2147483649", "9223372036854775807", "9223372036854775808",
-    "-9223372036854775809", "00000000000000000000042", "1e5", "x", "\x80", "\xff"};
+const std::vector<std::string> tokens = {"0",
+                                         "7",
+                                         "-3",
+                                         "+12",
+                                         "007",
+                                         "-0",
+                                         "+",
+                                         "-",
+                                         "--2",
+                                         "12abc",
+                                         "32767",
+                                         "32768",
+                                         "-32768",
+                                         "-32769",
+                                         "2147483647",
+                                         "2147483648",
+                                         "-2147483649",
+                                         "9223372036854775807",
+                                         "9223372036854775808",
+                                         "-9223372036854775809",
+                                         "00000000000000000000042",
+                                         "1e5",
+                                         "x",
+                                         "\x80",
+                                         "\xff"};
 
 // Separators of every kind a text stream treats apart: CR LF, a CR alone,
 // an LF alone, a Ctrl-Z, and the other white space.
@@ -149,19 +170,18 @@ class TextStreamReader : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(path_); }
 
-  void write(const std::string& text) {
-    std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
-  }
+  void write(const std::string& text) { std::ofstream(path_, std::ios::binary | std::ios::trunc) << text; }
 
   template <std::size_t Size>
   void expect_same(const std::string& text, const Widths& widths, std::mt19937_64& random) {
     write(text);
-    ASSERT_EQ(reader_reads<Size>(path_, widths, random), stream_reads(path_, widths))
-        << ::testing::PrintToString(text);
+    ASSERT_EQ(reader_reads<Size>(path_, widths, random), stream_reads(path_, widths)) << ::testing::PrintToString(text);
   }
 
-  const std::string path_ = (std::filesystem::temp_directory_path() / ("text_stream_reader_" + std::to_string(
-      ::testing::UnitTest::GetInstance()->random_seed()) + ".txt")).string();
+  const std::string path_ =
+      (std::filesystem::temp_directory_path() /
+       ("text_stream_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt"))
+          .string();
 };
 
 TEST_F(TextStreamReader, ReadsAsTheStreamDoes) {
@@ -193,7 +213,10 @@ TEST_F(TextStreamReader, LineEndsAndCtrlZ) {
   const std::vector<Case> table = {
       {"CR LF between tokens", "1\r\n2\r\n", {{true, 1}, {true, 2}, none}},
       {"Ctrl-Z after white space", "5 \x1a 6", {{true, 5}, none, none}},
-      {"Ctrl-Z right after a token", "5\x1a" "6", {{true, 5}, none, none}},
+      {"Ctrl-Z right after a token",
+       "5\x1a"
+       "6",
+       {{true, 5}, none, none}},
       {"a CR alone", "3\r4", {{true, 3}, {true, 4}, none}},
       {"CR CR LF", "3\r\r\n4", {{true, 3}, {true, 4}, none}},
   };

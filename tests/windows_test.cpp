@@ -27,9 +27,10 @@ bool windows_build() {
   return path.size() > 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
 }
 
-#define SKIP_UNLESS_WINDOWS()                                                           \
-  do {                                                                                  \
-    if (!windows_build()) GTEST_SKIP() << "Windows' text streams and exceptions: the programs under test are not Windows programs"; \
+#define SKIP_UNLESS_WINDOWS()                                                                                   \
+  do {                                                                                                          \
+    if (!windows_build())                                                                                       \
+      GTEST_SKIP() << "Windows' text streams and exceptions: the programs under test are not Windows programs"; \
   } while (0)
 
 std::string example(const std::string& name) {
@@ -101,7 +102,10 @@ TEST(WindowsBinaryStreams, CheckedInputAsOnEveryPlatform) {
                                 {
                                     {"CR LF between tokens", "3\r\n1\r\n2\r\n3\r\n", "1\r\n2\r\n3\r\n"},
                                     {"a Ctrl-Z ends the input, not consumed", "3 5 \x1a 6", "5\r\n0\r\n0\r\n"},
-                                    {"a Ctrl-Z right after a token", "2 5\x1a" "6", "5\r\n0\r\n"},
+                                    {"a Ctrl-Z right after a token",
+                                     "2 5\x1a"
+                                     "6",
+                                     "5\r\n0\r\n"},
                                     {"a CR alone is a blank", "2\r7\r8", "7\r\n8\r\n"},
                                     {"a byte 26 inside CR LF", "2 4\r\x1a\n5", "4\r\n0\r\n"},
                                 });
@@ -110,7 +114,10 @@ TEST(WindowsBinaryStreams, CheckedInputAsOnEveryPlatform) {
                                     // read_ln on CR CR LF takes the first CR only; the next takes the CR LF
                                     {"CR, then CR LF", "1 9\r\r\n2 8\r\n3\r\n4\r\n", "1\r\n2\r\n3\r\n4\r\n"},
                                     {"lines ended by CR alone", "1 x\r2 y\r3\r4", "1\r\n2\r\n3\r\n4\r\n"},
-                                    {"a Ctrl-Z at a line's start", "1\r\n\x1a" "2\r\n", "1\r\n0\r\n0\r\n0\r\n"},
+                                    {"a Ctrl-Z at a line's start",
+                                     "1\r\n\x1a"
+                                     "2\r\n",
+                                     "1\r\n0\r\n0\r\n0\r\n"},
                                 });
 }
 

@@ -15,10 +15,10 @@ std::optional<std::uint64_t> number_at(std::string_view bytes, std::uint64_t at,
   return value;
 }
 
-constexpr std::uint64_t header_place = 0x3C;        // where the DOS header keeps the PE header's offset
-constexpr std::uint64_t file_header_size = 20;       // after the four bytes "PE\0\0"
+constexpr std::uint64_t header_place = 0x3C;    // where the DOS header keeps the PE header's offset
+constexpr std::uint64_t file_header_size = 20;  // after the four bytes "PE\0\0"
 constexpr std::uint64_t section_header_size = 40;
-constexpr std::uint64_t symbol_size = 18;            // the records before the string table
+constexpr std::uint64_t symbol_size = 18;  // the records before the string table
 constexpr std::uint16_t magic_32 = 0x10B, magic_64 = 0x20B;
 constexpr std::uint16_t machine_amd64 = 0x8664;
 constexpr std::uint32_t executable = 0x20000000;  // IMAGE_SCN_MEM_EXECUTE
