@@ -12,6 +12,7 @@
 
 #include "expect.hpp"
 #include "message.hpp"
+#include "pe_image.hpp"
 #include "stop_modes.hpp"
 
 namespace {
@@ -148,7 +149,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");
   const std::vector<std::pair<std::string, std::string>> table = {
       {harness::fixture("addpair-nodebug"), "has no debug information"},
-      {addpair_source, "is not an ELF program"},
+      {addpair_source, "is neither an ELF program nor a PE image"},
       {harness::program("no-such-program"), "cannot read"},
   };
   for (const auto& [program, problem] : table) {
@@ -281,6 +282,79 @@ TEST(Symbolize, MessageParts) {
   EXPECT_EQ(text[10], "  $00000020  g at /a.cpp:5 (the back-trace was cut off here)");
   named[9] = {{"??", "??:0"}};
   EXPECT_EQ(lines(symbolize::annotate(cut, named))[10], "  $00000020  " + startup);
+}
+
+// In process: a PE image's base and section names, from a small image laid
+// out as the linker lays one out: a short name in place, a long one in the
+// string table after the symbols.
+class PeBytes {
+ public:
+  PeBytes(std::uint16_t magic, std::uint64_t base) : bytes_(0x200, '\0') {
+    put(0, 2, 0x5A4D);  // "MZ"
+    put(0x3C, 4, pe);
+    put(pe, 4, 0x4550);  // "PE\0\0"
+    put(pe + 4, 2, magic == 0x20B ? 0x8664 : 0x14C);  // x86-64 or x86
+    put(pe + 6, 2, 2);   // two sections
+    put(pe + 12, 4, symbols);
+    put(pe + 16, 4, 1);  // one symbol record before the string table
+    put(pe + 20, 2, optional_size);
+    put(optional, 2, magic);
+    if (magic == 0x20B) put(optional + 24, 8, base);
+    if (magic == 0x10B) put(optional + 28, 4, base);
+    bytes_.replace(sections, 5, ".text");
+    put(sections + 8, 4, 0x100);          // its size in memory
+    put(sections + 12, 4, 0x1000);        // where it lies in the image
+    put(sections + 16, 4, 0x80);          // its size in the file
+    put(sections + 20, 4, 0x400);         // where it lies in the file
+    put(sections + 36, 4, 0x60000020);    // code, executable, readable
+    bytes_.replace(sections + 40, 2, "/4");
+    bytes_.replace(strings + 4, 11, ".debug_info");
+  }
+  void put(std::size_t at, int size, std::uint64_t value) {
+    for (int i = 0; i < size; ++i) bytes_[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+  }
+  std::string& bytes() { return bytes_; }
+
+  static constexpr std::size_t pe = 0x40, optional = pe + 24, optional_size = 0xF0, sections = optional + optional_size,
+                               symbols = 0x1A0, strings = symbols + 18;
+
+ private:
+  std::string bytes_;
+};
+
+TEST(Symbolize, PeImages) {
+  for (const auto& [magic, base] : {std::pair{0x20B, 0x140000000ULL}, std::pair{0x10B, 0x400000ULL}}) {
+    PeBytes image(static_cast<std::uint16_t>(magic), base);
+    const auto read = symbolize::read_pe_image(image.bytes());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->offset_base, base);
+    EXPECT_EQ(read->sections, (std::vector<std::string>{".text", ".debug_info"}));
+    ASSERT_EQ(read->code.size(), 1u);
+    EXPECT_EQ(read->code[0].begin, 0x1000u);
+    EXPECT_EQ(read->code[0].end, 0x1000u + 0x80u) << "as far as the file holds the code";
+    EXPECT_EQ(read->code[0].file_offset, 0x400u);
+    EXPECT_EQ(read->machine, magic == 0x20B ? 62 : 0);  // EM_X86_64
+  }
+  struct Broken {
+    const char* name;
+    void (*spoil)(PeBytes&);
+  };
+  const std::vector<Broken> table = {
+      {"no MZ", [](PeBytes& b) { b.bytes()[0] = 'X'; }},
+      {"PE header offset past the end", [](PeBytes& b) { b.put(0x3C, 4, 0xFFFFFFF0); }},
+      {"no PE signature", [](PeBytes& b) { b.put(PeBytes::pe, 4, 0); }},
+      {"unknown optional header", [](PeBytes& b) { b.put(PeBytes::optional, 2, 0x107); }},
+      {"section table past the end", [](PeBytes& b) { b.put(PeBytes::pe + 6, 2, 0xFFFF); }},
+      {"long name past the string table", [](PeBytes& b) { b.bytes().replace(PeBytes::sections + 40, 4, "/999"); }},
+      {"long name not a number", [](PeBytes& b) { b.bytes().replace(PeBytes::sections + 40, 3, "/4x"); }},
+      {"cut short", [](PeBytes& b) { b.bytes().resize(PeBytes::optional + 10); }},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    PeBytes image(0x20B, 0x140000000);
+    c.spoil(image);
+    EXPECT_FALSE(symbolize::read_pe_image(image.bytes()));
+  }
 }
 
 }  // namespace

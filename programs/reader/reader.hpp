@@ -96,8 +96,13 @@ class Reader {
       at = take_digits(at, value);
       digits |= at != first;
       if (at != buffer_ + end_) break;  // a byte that ends the token has come
-      if (!refill()) break;             // the input ended with the token
+      // The next bytes start the buffer again, also when there are none: the
+      // bytes past the end are not the input's (a system read may have
+      // written there before it found the end, as a text-mode read does at a
+      // Ctrl-Z byte).
+      const bool more = refill();
       at = buffer_;
+      if (!more) break;  // the input ended with the token
     }
     start_ = static_cast<std::size_t>(at - buffer_);
     if (!digits) return fail();

@@ -25,6 +25,9 @@ struct ElfImage {
   std::string build_id;               // the GNU build-id in lowercase hex, "" when none
   std::string debug_link;             // the file named by .gnu_debuglink, "" when none
   std::uint16_t machine = 0;          // e_machine: EM_X86_64, EM_AARCH64, ...
+  // What the message's offsets count from in the addresses addr2line takes:
+  // 0 for an ELF program, the image base for a PE image (pe_image.hpp).
+  std::uint64_t offset_base = 0;
 };
 
 // The image of a 64-bit little-endian ELF file held in `bytes`; nullopt when

@@ -14,6 +14,7 @@
 
 #include "elf_image.hpp"
 #include "elf_sections.hpp"
+#include "pe_image.hpp"
 
 extern char** environ;
 
@@ -26,9 +27,10 @@ std::optional<std::string> read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::string hex_argument(std::uint32_t address) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", address);
+// The address addr2line takes for the offset `address` of the message.
+std::string hex_argument(std::uint64_t base, std::uint32_t address) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(base + address));
   return text;
 }
 
@@ -38,12 +40,14 @@ std::string address_text(std::uint32_t address) {
   return text;
 }
 
-// Runs addr2line on `addresses` and returns what it printed on standard
-// output; nullopt when it could not be started or failed. The arguments are
-// a vector (no shell) of the file's name and numbers formatted here.
-std::optional<std::string> run_addr2line(const std::string& file, const std::vector<std::uint32_t>& addresses) {
+// Runs addr2line on `addresses` (offsets from `base`) and returns what it
+// printed on standard output; nullopt when it could not be started or
+// failed. The arguments are a vector (no shell) of the file's name and
+// numbers formatted here.
+std::optional<std::string> run_addr2line(const std::string& file, std::uint64_t base,
+                                         const std::vector<std::uint32_t>& addresses) {
   std::vector<std::string> args = {"addr2line", "-a", "-f", "-C", "-i", "-e", file};
-  for (std::uint32_t address : addresses) args.push_back(hex_argument(address));
+  for (std::uint32_t address : addresses) args.push_back(hex_argument(base, address));
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -135,7 +139,7 @@ std::string check_named(const std::string& program, const std::vector<std::uint3
 // The debug file of `program`, whose image is `image` (see debug_file_for).
 std::string debug_file_of(const std::string& program, const std::optional<ElfImage>& image, std::string* problem) {
   if (!image) {
-    *problem = program + " is not an ELF program";
+    *problem = program + " is neither an ELF program nor a PE image";
     return "";
   }
   if (has_debug_info(image->sections)) return program;
@@ -166,6 +170,7 @@ std::optional<ElfImage> image_of(const std::string& program, std::string* proble
     return std::nullopt;
   }
   auto image = read_elf_image(*bytes);
+  if (!image) image = read_pe_image(*bytes);  // a Windows program
   if (kept) *kept = std::move(*bytes);
   return image;
 }
@@ -193,7 +198,7 @@ std::string symbolize_output(const std::string& program, std::string_view output
   if (problem.empty()) problem = check_after_calls(program, bytes, *image, result.message, asked);
   if (!problem.empty()) return problem;
 
-  const auto answer = run_addr2line(debug_file, asked);
+  const auto answer = run_addr2line(debug_file, image->offset_base, asked);
   if (!answer) return "cannot run addr2line (it comes with binutils)";
   result.places = parse_places(*answer);
   problem = check_named(program, asked, result.places);
