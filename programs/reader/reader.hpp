@@ -21,7 +21,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <concepts>
 #include <cstddef>
@@ -30,6 +29,8 @@
 #include <limits>
 #include <type_traits>
 #include <utility>
+
+#include "digit_words.hpp"
 
 namespace reader {
 
@@ -58,7 +59,6 @@ struct Descriptor {
 template <class Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
 class Reader {
   static_assert(Size > 0);
-  static_assert(std::endian::native == std::endian::little, "eight bytes are taken as one word, the first lowest");
 
  public:
   Reader() = default;
@@ -162,20 +162,12 @@ class Reader {
     }
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, at, 8);
-      const std::uint64_t others = not_digits(chunk);
-      if (others == 0) {
-        value = value * 100'000'000 + value_of_eight(chunk);
-        at += 8;
-        continue;
-      }
-      const int count = std::countr_zero(others) / 8;  // the digits before the first other byte
+      const std::uint64_t chunk = digit_words::load(at);
+      const int count = digit_words::leading_digits(chunk);
       if (count == 0) return at;
-      const std::uint64_t zeros = 0x3030303030303030;
-      const std::uint64_t padded = chunk << (64 - 8 * count) | zeros >> (8 * count);  // "0...0" and the digits
-      value = value * powers_of_ten[count] + value_of_eight(padded);
-      return at + count;
+      value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
+      at += count;
+      if (count < 8) return at;
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
     return at;
@@ -185,24 +177,7 @@ class Reader {
 
   static void append(std::uint64_t& value, unsigned digit) { value = value > most ? too_large : value * 10 + digit; }
 
-  static constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-  // A byte that is not 0x00 for each of the eight bytes that is not a
-  // decimal digit. A carry from one byte into the next comes only from a
-  // byte that is not a digit, and changes only the bytes after it.
-  static std::uint64_t not_digits(std::uint64_t chunk) {
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0, six = 0x0606060606060606;
-    return ((chunk & high) | (((chunk + six) & high) >> 4)) ^ 0x3333333333333333;
-  }
-
-  // The value of eight decimal digits, the first in the lowest byte: pairs,
-  // then quads, then all eight.
-  static std::uint64_t value_of_eight(std::uint64_t chunk) {
-    chunk -= 0x3030303030303030;
-    chunk = chunk * 10 + (chunk >> 8);
-    constexpr std::uint64_t mask = 0x000000FF000000FF, mul1 = 100 + (1000000ULL << 32), mul2 = 1 + (10000ULL << 32);
-    return ((chunk & mask) * mul1 + ((chunk >> 16) & mask) * mul2) >> 32;
-  }
+  static constexpr std::uint64_t powers_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
   bool fail() {
     failed_ = true;
