@@ -161,13 +161,20 @@ class Reader {
       return at + 1;
     }
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
+    // A whole word of digits is taken apart from a shorter run: written so,
+    // the compiler saves no registers on the lone digit's path above (one
+    // loop for both made crossgrid on a grid of zeros 40 % slower).
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
       const int count = digit_words::leading_digits(chunk);
+      if (count == 8) {
+        value = value * 100'000'000 + digit_words::value_of_digits(chunk, 8);
+        at += 8;
+        continue;
+      }
       if (count == 0) return at;
       value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
-      at += count;
-      if (count < 8) return at;
+      return at + count;
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
     return at;
@@ -177,7 +184,7 @@ class Reader {
 
   static void append(std::uint64_t& value, unsigned digit) { value = value > most ? too_large : value * 10 + digit; }
 
-  static constexpr std::uint64_t powers_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  static constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
   bool fail() {
     failed_ = true;
