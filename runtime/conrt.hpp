@@ -30,6 +30,10 @@
 
 namespace conrt {
 
+// While an I/O error is pending (until the io_check that reports it), every
+// operation below that reads or writes bytes does nothing; read_int still
+// stores 0.
+
 // ---- Read statements (standard input) ----
 
 // Reads one integer token into `destination`; 0 at the end of the input

@@ -73,6 +73,8 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 // that fits the output buffer. These are taken here, in the caller's code;
 // every other case (a token near the end of the buffer or of another form, a
 // refill, a write-out, a width, a pending error) goes to the full operation.
+// The inline read takes a token's sign, limit and negation from the same
+// pieces as the full conversion (number_text.hpp), so both refuse alike.
 
 [[gnu::always_inline]] inline void read_int(std::int32_t& destination) {
   using namespace detail;
