@@ -38,7 +38,8 @@ void expect_as_plain(const std::uint8_t* bytes) {
   ASSERT_EQ(digit_words::leading_digits(word), count);
   const std::uint64_t others = digit_words::non_digits(word);
   for (int i = 0; i < 8; ++i) ASSERT_EQ((others >> (8 * i + 7)) & 1, is_digit(bytes[i]) ? 0u : 1u) << "byte " << i;
-  for (int take = 1; take <= count; ++take) ASSERT_EQ(digit_words::value_of_digits(word, take), plain_value(bytes, take)) << take;
+  for (int take = 1; take <= count; ++take)
+    ASSERT_EQ(digit_words::value_of_digits(word, take), plain_value(bytes, take)) << take;
 }
 
 std::string shown(const std::uint8_t* bytes) {
@@ -113,7 +114,8 @@ TEST(DigitWords, RandomWords) {
   for (int round = 0; round < 1000000; ++round) {
     std::uint8_t bytes[8];
     const int run = static_cast<int>(random() % 9);  // a run of digits, then random bytes
-    for (int i = 0; i < 8; ++i) bytes[i] = i < run ? static_cast<std::uint8_t>('0' + random() % 10) : random_byte(random);
+    for (int i = 0; i < 8; ++i)
+      bytes[i] = i < run ? static_cast<std::uint8_t>('0' + random() % 10) : random_byte(random);
     SCOPED_TRACE(shown(bytes));
     expect_as_plain(bytes);
     if (::testing::Test::HasFatalFailure()) return;
