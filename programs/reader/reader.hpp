@@ -125,31 +125,32 @@ class Reader {
   static constexpr std::uint64_t too_large = std::numeric_limits<std::uint64_t>::max(), most = (too_large - 9) / 10;
 
   // Takes the decimal digits from `at` into `value`; returns where they
-  // stop. A lone digit is taken at once; longer runs eight bytes at a time,
-  // their count of leading digits found without a loop, so that tokens of
-  // varying length cost no mispredicted branch; one at a time once the value
-  // is large. The zero byte after the buffer's bytes is not a digit.
+  // stop. A lone digit is taken here, in the caller's code; longer runs out
+  // of line, so that the lone digit's path saves no registers for the word
+  // work (sharing one function with it made crossgrid up to 40 % slower on a
+  // grid of zeros).
   static const char* take_digits(const char* at, std::uint64_t& value) {
     if (!digit(at[0])) return at;
     if (!digit(at[1])) {
       append(value, static_cast<unsigned char>(at[0]) - unsigned{'0'});
       return at + 1;
     }
+    return take_digit_run(at, value);
+  }
+
+  // A run of two digits or more: eight bytes at a time, their count of
+  // leading digits found without a loop, so that tokens of varying length
+  // cost no mispredicted branch; one at a time once the value is large. The
+  // zero byte after the buffer's bytes is not a digit.
+  [[gnu::noinline]] static const char* take_digit_run(const char* at, std::uint64_t& value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
-    // A whole word of digits is taken apart from a shorter run: written so,
-    // the compiler saves no registers on the lone digit's path above (one
-    // loop for both made crossgrid on a grid of zeros 40 % slower).
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
       const int count = digit_words::leading_digits(chunk);
-      if (count == 8) {
-        value = value * 100'000'000 + digit_words::value_of_digits(chunk, 8);
-        at += 8;
-        continue;
-      }
       if (count == 0) return at;
       value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
-      return at + count;
+      at += count;
+      if (count < 8) return at;
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
     return at;
@@ -159,7 +160,8 @@ class Reader {
 
   static void append(std::uint64_t& value, unsigned digit) { value = value > most ? too_large : value * 10 + digit; }
 
-  static constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  static constexpr std::uint64_t powers_of_ten[9] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
 
   bool fail() {
     failed_ = true;
