@@ -135,25 +135,34 @@ class Reader {
       append(value, static_cast<unsigned char>(at[0]) - unsigned{'0'});
       return at + 1;
     }
-    return take_digit_run(at, value);
+    const Run run = take_digit_run(at, value);
+    value = run.value;
+    return run.end;
   }
+
+  // Where a run of digits ends and the value with them: returned in
+  // registers, so that the caller's value need not pass through memory.
+  struct Run {
+    const char* end;
+    std::uint64_t value;
+  };
 
   // A run of two digits or more: eight bytes at a time, their count of
   // leading digits found without a loop, so that tokens of varying length
   // cost no mispredicted branch; one at a time once the value is large. The
   // zero byte after the buffer's bytes is not a digit.
-  [[gnu::noinline]] static const char* take_digit_run(const char* at, std::uint64_t& value) {
+  [[gnu::noinline]] static Run take_digit_run(const char* at, std::uint64_t value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
       const int count = digit_words::leading_digits(chunk);
-      if (count == 0) return at;
+      if (count == 0) return {at, value};
       value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
       at += count;
-      if (count < 8) return at;
+      if (count < 8) return {at, value};
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
-    return at;
+    return {at, value};
   }
 
   static bool digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10; }
