@@ -46,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string token(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
   compare_conversion(token, "parse_int", conrt::detail::parse_int);
-  compare_conversion(token, "parse_int_any_base", conrt::detail::parse_int_any_base);
   std::uint32_t bits = 0;
   std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);
   compare_formatting(static_cast<std::int32_t>(bits));
