@@ -178,9 +178,12 @@ class TextStreamReader : public ::testing::Test {
     ASSERT_EQ(reader_reads<Size>(path_, widths, random), stream_reads(path_, widths)) << ::testing::PrintToString(text);
   }
 
+  // A name of this test's own: the suites of several builds run at once, each
+  // test in a process of its own.
   const std::string path_ =
       (std::filesystem::temp_directory_path() /
-       ("text_stream_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt"))
+       ("text_stream_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+        std::to_string(std::random_device{}()) + ".txt"))
           .string();
 };
 
