@@ -28,7 +28,7 @@ run:
 	@$(CONFIGURE) >&2
 	@cmake --build --preset $(PRESET) >&2
 ifeq ($(P),)
-	@bash tools/examples.sh $(BUILD)
+	@bash tools/emulator-session.sh $(BUILD) bash tools/examples.sh $(BUILD)
 else
 	@test -x $(BUILD)/bin/$(P) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
 	@exec $(BUILD)/bin/$(P)
@@ -40,8 +40,23 @@ bundle:
 	@$(CONFIGURE) >/dev/null
 	@cmake --build --preset $(PRESET) --target bundle
 
+# A cross preset (arm64, s390x, windows): its own build folder holds the
+# target's programs, fixtures and bundles, and the in-process tests, which
+# ctest runs under the emulator. The end-to-end suites (label "programs") then
+# run from the native build against that build's programs: SUITE_TARGET_BUILD
+# names it. Under wine one wine server serves the whole run
+# (tools/emulator-session.sh).
+CROSS_PRESETS := arm64 s390x windows
+SESSION = bash tools/emulator-session.sh $(BUILD)
+
 test: build
+ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
+else
+	@$(MAKE) --no-print-directory build PRESET=release
+	@$(SESSION) ctest --preset $(PRESET)
+	@SUITE_TARGET_BUILD=$(CURDIR)/$(BUILD) $(SESSION) ctest --test-dir build -L programs -j 8 --output-on-failure
+endif
 
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
@@ -104,4 +119,5 @@ fuzz:
 	exit $$((inprocess > programs ? inprocess : programs))
 
 clean:
-	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess \
+	  $(addprefix build-,$(CROSS_PRESETS))

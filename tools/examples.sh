@@ -2,6 +2,7 @@
 # Runs each program the build lists (<build-dir>/programs.tsv) on its example,
 # examples/<program>.in, and compares its output byte for byte with the
 # expected answer, examples/<program>.ans.
+# A cross build's programs run through its emulator (<build-dir>/target.tsv).
 # Usage: tools/examples.sh <build-dir>. Exit status 1 when an answer differs.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,11 +13,19 @@ if [ ! -f "$manifest" ]; then
   echo "examples: no $manifest; configure the build first" >&2
   exit 2
 fi
+read_emulator "$build"
 failed=0
-while IFS=$'\t' read -r prog binary input; do
+platform=$(target_fact "$build" platform)
+while IFS=$'\t' read -r prog binary input checked; do
   answer="$root/examples/$prog.ans"
+  # A plain Windows program writes a text stream: CR LF for each LF.
+  if [ -f "$answer" ] && [ "${platform%%-*}" = windows ] && [ "$checked" = 0 ]; then
+    expected=$(mktemp)
+    perl -pe 's/\n/\r\n/' "$answer" > "$expected"
+    answer=$expected
+  fi
   out=$(mktemp)
-  "$binary" < "$input" > "$out"
+  "${emulator[@]}" "$binary" < "$input" > "$out"
   status=$?
   echo "== $prog < ${input#"$root"/}"
   cat "$out"
@@ -32,5 +41,6 @@ while IFS=$'\t' read -r prog binary input; do
     failed=1
   fi
   rm -f "$out"
-done < <(manifest_rows name path example)
+  [ -n "${expected:-}" ] && rm -f "$expected" && expected=
+done < <(manifest_rows name path example checked)
 exit $failed

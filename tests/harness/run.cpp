@@ -18,6 +18,7 @@
 #include "manifest.hpp"
 #include "process.hpp"
 #include "seeds.hpp"
+#include "target.hpp"
 
 namespace harness {
 namespace {
@@ -25,12 +26,19 @@ namespace {
 using process::Clock;
 using process::fail;
 
+// Where the bundles run from: the target build's, else the folder the
+// environment variable `variable` names.
+std::string bundle_dir(std::string_view sub, const char* variable) {
+  const std::string target_dir = target_bundle_dir(sub);
+  return target_dir.empty() ? std::string(std::getenv(variable)) : target_dir;
+}
+
 }  // namespace
 
 std::string program(std::string_view name) {
   // The build's own file for each program it lists; the tools beside them.
-  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/" + std::string(name);
-  const std::string built = built_path(SUITE_MANIFEST, name);
+  if (bundled()) return bundle_dir("bin", "SUITE_PROGRAM_DIR") + "/" + std::string(name) + target().executable_suffix;
+  const std::string built = built_path(target_table("programs.tsv", SUITE_MANIFEST), name);
   return built.empty() ? std::string(SUITE_BIN_DIR) + "/" + std::string(name) : built;
 }
 
@@ -40,9 +48,9 @@ bool bundled() {
 }
 
 std::string fixture(std::string_view name) {
-  const char* dir = std::getenv("SUITE_FIXTURE_DIR");
-  if (bundled() && dir != nullptr) return std::string(dir) + "/" + std::string(name);
-  const std::string built = built_path(SUITE_FIXTURES, name);
+  if (bundled() && std::getenv("SUITE_FIXTURE_DIR") != nullptr)
+    return bundle_dir("fixtures/bin", "SUITE_FIXTURE_DIR") + "/" + std::string(name) + target().executable_suffix;
+  const std::string built = built_path(target_table("fixtures.tsv", SUITE_FIXTURES), name);
   return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }
 
@@ -201,6 +209,8 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   }
   process::decode_status(raw, &result);
   if (out.file.open()) result.out = process::slurp(out.file.get());
+  // The platform's line ends: the same expected bytes serve every platform.
+  if (text_mode_output(path)) result.out = written_bytes(result.out, &result.platform_line_ends);
   result.err = process::slurp(err.get());
   return result;
 }

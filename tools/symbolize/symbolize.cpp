@@ -11,7 +11,9 @@
 // last back-trace line is main's return into the C library's start-up code.
 //
 // The lines are found by binutils' addr2line, started with an argument vector
-// (no shell). Only numbers parsed from the message reach that vector, each
+// (no shell): the one the build was configured with (SUITE_ADDR2LINE), or the
+// one CONRT_ADDR2LINE names, such as aarch64-linux-gnu-addr2line for a program
+// built for another processor. Only numbers parsed from the message reach that vector, each
 // validated as 8 hexadecimal digits, so a pasted message cannot change what
 // is run.
 //
@@ -26,6 +28,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -59,7 +62,9 @@ std::string hex_argument(std::uint32_t address) {
 // Runs addr2line on `addresses` and returns what it printed on standard
 // output; nullopt when it could not be started or failed.
 std::optional<std::string> run_addr2line(const std::string& program, const std::vector<std::uint32_t>& addresses) {
-  std::vector<std::string> args = {"addr2line", "-a", "-f", "-C", "-i", "-e", program};
+  const char* chosen = std::getenv("CONRT_ADDR2LINE");
+  const std::string addr2line = chosen != nullptr && *chosen != 0 ? chosen : SUITE_ADDR2LINE;
+  std::vector<std::string> args = {addr2line, "-a", "-f", "-C", "-i", "-e", program};
   for (std::uint32_t address : addresses) args.push_back(hex_argument(address));
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -71,7 +76,7 @@ std::optional<std::string> run_addr2line(const std::string& program, const std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
   pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, "addr2line", &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, addr2line.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);
   if (failed != 0) {

@@ -1,0 +1,65 @@
+// The platform the programs under test are built for, and how they start on
+// this machine. A build describes its own target in <build>/target.tsv; with
+// SUITE_TARGET_BUILD naming another build folder (a cross build), the suite
+// runs that build's programs, fixtures and bundles, through its emulator.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+struct Target {
+  std::string build;                  // the cross build folder; "" for this build itself
+  std::string platform;               // linux-x86_64, linux-arm64, linux-s390x, windows-x86_64
+  std::vector<std::string> emulator;  // what starts the target's programs here; empty when native
+  std::string addr2line;              // the binutils addr2line that reads the target's programs
+  std::string executable_suffix;      // ".exe" on Windows, else ""
+};
+
+const Target& target();
+
+// True when the programs under test run under an emulator (qemu-user, wine).
+bool emulated();
+// True when they are Windows programs.
+bool windows();
+// "<platform> under <emulator>": what a skip message names.
+std::string emulated_platform();
+
+// The path of the table `file` (programs.tsv, fixtures.tsv) of the build
+// under test: the target build's, else `own` (this build's).
+std::string target_table(std::string_view file, const std::string& own);
+// The folder the one-file bundles (or their fixtures, `sub` "fixtures/bin")
+// are compiled into in the target build; "" when there is no target build.
+std::string target_bundle_dir(std::string_view sub);
+
+// The arguments that start `path` on this machine: the emulator's first when
+// the file belongs to the target build (programs, fixtures, bundles), else
+// `path` alone (this build's own tools).
+std::vector<std::string> start_command(const std::string& path);
+
+// Whether `path` is a plain program of the suite (not on conrt) built for
+// Windows: its output is then a text stream, with CR LF for each LF.
+bool text_mode_output(const std::string& path);
+// Windows' text-mode output turned back into the bytes written: the CR before
+// each LF is taken away. False in `*exact` when some LF had no CR before it
+// (the output was not a text-mode image).
+std::string written_bytes(const std::string& text_mode, bool* exact);
+
+}  // namespace harness
+
+// Skips the current test where the programs run under an emulator that cannot
+// give what it needs; `why` says what that is.
+#define SKIP_WHEN_EMULATED(why)                                            \
+  do {                                                                     \
+    if (::harness::emulated()) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why); \
+  } while (0)
+
+// The same, on Windows builds (under wine) only.
+#define SKIP_ON_WINDOWS(why)                                               \
+  do {                                                                     \
+    if (::harness::windows()) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why); \
+  } while (0)
