@@ -16,6 +16,7 @@
 
 #include "expect.hpp"
 #include "limits.hpp"
+#include "target.hpp"
 #include "tests/abssweep_literal.hpp"
 
 namespace {
@@ -288,6 +289,7 @@ TEST(Abssweep, FullCapacity) {
 // message for memory that ran out. Both limits are found by bisection: the
 // lowest at which the program starts and the lowest at which it answers.
 TEST(Abssweep, AnyAddressSpaceLimit) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
 #endif

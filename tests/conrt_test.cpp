@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "target.hpp"
 #include "tests/fixtures/stop_modes.hpp"
 
 namespace {
@@ -207,13 +208,20 @@ TEST(Stop, ProcessorFaults) {
 #endif
   const std::vector<CheckedCase> table = {
       {"invalid memory access", stops(StopMode::invalid_access, 0), "", 216},
-      {"division by zero", stops(StopMode::divide_by_zero, 0), "", 200},
       {"stack overflow", stops(StopMode::deep_recursion, 2000000000), "", 202},
   };
   expect_runs(harness::fixture("stops"), table);
   // A deep recursion that fits is no fault.
   expect_run(harness::fixture("stops"),
              {"deep but within the stack", stops(StopMode::deep_recursion, 1000), "1000\r\n", 0});
+}
+
+TEST(Stop, IntegerDivisionByZero) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers take these signals over";
+#endif
+  SKIP_ON_TARGET(!harness::integer_division_traps(), "the processor's integer division by zero raises no fault");
+  expect_run(harness::fixture("stops"), {"division by zero", stops(StopMode::divide_by_zero, 0), "", 200});
 }
 
 TEST(FailingOutput, EndsWith101) {

@@ -9,6 +9,7 @@
 
 #include "expect.hpp"
 #include "limits.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -65,6 +66,7 @@ using harness::run_within;
 using harness::started;
 
 TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
@@ -93,6 +95,7 @@ TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
 // A token many times longer than the whole address space is read as it
 // arrives: the memory needed does not grow with it.
 TEST(PlainLimits, SortdownReadsATokenLargerThanItsAddressSpace) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "limits.hpp"
+#include "target.hpp"
 #include "run.hpp"
 #include "tests/oracles/stream_reads.hpp"
 
@@ -270,6 +271,7 @@ using harness::started;
 // aborts or dies by a signal. crossgrid allocates nothing: once it starts,
 // it answers.
 TEST(ReaderPrograms, AnyAddressSpaceLimit) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
@@ -321,6 +323,7 @@ TEST(ReaderPrograms, AnyAddressSpaceLimit) {
 // A token many times longer than the whole address space is read as it
 // comes, in the buffer's memory.
 TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif

@@ -46,6 +46,8 @@ bool emulated() { return !target().emulator.empty(); }
 
 bool windows() { return target().platform.starts_with("windows"); }
 
+bool integer_division_traps() { return target().platform != "linux-arm64"; }
+
 std::string emulated_platform() {
   const Target& t = target();
   if (t.emulator.empty()) return t.platform;

@@ -41,6 +41,15 @@ std::string target_bundle_dir(std::string_view sub);
 // `path` alone (this build's own tools).
 std::vector<std::string> start_command(const std::string& path);
 
+// False where the processor's integer division by zero gives a value and
+// raises no fault (AArch64's divide instructions give 0).
+bool integer_division_traps();
+
+// Why a run under an address-space limit cannot be tested under an emulator.
+inline constexpr const char* address_space_under_emulator =
+    "an address-space limit (RLIMIT_AS) binds the emulator, which reserves the target's address space "
+    "itself, before the program's first instruction";
+
 // Whether `path` is a plain program of the suite (not on conrt) built for
 // Windows: its output is then a text stream, with CR LF for each LF.
 bool text_mode_output(const std::string& path);
@@ -51,15 +60,12 @@ std::string written_bytes(const std::string& text_mode, bool* exact);
 
 }  // namespace harness
 
-// Skips the current test where the programs run under an emulator that cannot
-// give what it needs; `why` says what that is.
-#define SKIP_WHEN_EMULATED(why)                                            \
-  do {                                                                     \
-    if (::harness::emulated()) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why); \
+// Skips the current test when `condition` holds for the target; `why` says
+// what the target or its emulator cannot give.
+#define SKIP_ON_TARGET(condition, why)                                                      \
+  do {                                                                                      \
+    if (condition) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why);         \
   } while (0)
 
-// The same, on Windows builds (under wine) only.
-#define SKIP_ON_WINDOWS(why)                                               \
-  do {                                                                     \
-    if (::harness::windows()) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why); \
-  } while (0)
+// Where the programs run under an emulator (qemu-user, wine).
+#define SKIP_WHEN_EMULATED(why) SKIP_ON_TARGET(::harness::emulated(), why)
