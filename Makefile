@@ -30,8 +30,8 @@ run:
 ifeq ($(P),)
 	@bash tools/emulator-session.sh $(BUILD) bash tools/examples.sh $(BUILD)
 else
-	@test -x $(BUILD)/bin/$(P) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
-	@exec $(BUILD)/bin/$(P)
+	@test -x $(BUILD)/bin/$(P)$(EXE) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
+	@exec bash tools/start.sh $(BUILD) $(BUILD)/bin/$(P)$(EXE)
 endif
 
 # `make bundle` writes each program as one self-contained source file,
@@ -47,6 +47,7 @@ bundle:
 # names it. Under wine one wine server serves the whole run
 # (tools/emulator-session.sh).
 CROSS_PRESETS := arm64 s390x windows
+EXE := $(if $(filter windows,$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
 
 test: build
