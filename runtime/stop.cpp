@@ -1,15 +1,10 @@
 #include "stop.hpp"
 
-#include <link.h>
-#include <signal.h>
-#include <ucontext.h>
-#include <unistd.h>
-#include <unwind.h>
-
 #include <cstring>
 
 #include "conrt.hpp"
 #include "number_text.hpp"
+#include "platform.hpp"
 #include "streams.hpp"
 
 namespace conrt {
@@ -20,27 +15,11 @@ namespace {
 
 // ---- The module map ----
 
-struct Module {
-  std::uintptr_t base, low, high;
-};
 constexpr int module_limit = 64;
-Module modules[module_limit];
+platform::Module modules[module_limit];
 int module_count = 0;
 
-int record_module(dl_phdr_info* info, std::size_t, void*) {
-  Module module{info->dlpi_addr, UINTPTR_MAX, 0};
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const auto& segment = info->dlpi_phdr[i];
-    if (segment.p_type != PT_LOAD) continue;
-    const std::uintptr_t low = info->dlpi_addr + segment.p_vaddr;
-    if (low < module.low) module.low = low;
-    if (low + segment.p_memsz > module.high) module.high = low + segment.p_memsz;
-  }
-  modules[module_count++] = module;
-  return module_count == module_limit;
-}
-
-bool inside(const Module& module, std::uintptr_t address) { return address >= module.low && address < module.high; }
+bool inside(const platform::Module& module, std::uintptr_t address) { return address >= module.low && address < module.high; }
 
 // The main program is the first module recorded.
 bool in_program(std::uintptr_t address) { return module_count > 0 && inside(modules[0], address); }
@@ -68,18 +47,14 @@ struct Trace {
 // Walks the stack outwards: skips the stop's own frames up to the one that
 // holds the error place, then takes each routine's return address, ending
 // with the first one outside the program: main's return into the start-up code.
-_Unwind_Reason_Code take_frame(_Unwind_Context* context, void* data) {
+bool take_frame(std::uintptr_t address, void* data) {
   auto& trace = *static_cast<Trace*>(data);
-  int before_instruction = 0;
-  const std::uintptr_t ip = _Unwind_GetIPInfo(context, &before_instruction);
   if (!trace.found) {
-    trace.found = ip == trace.place;
-    return _URC_NO_REASON;
+    trace.found = address == trace.place;
+    return true;
   }
-  if (ip == 0) return _URC_END_OF_STACK;
-  trace.returns[trace.count++] = ip;
-  if (trace.count == trace.limit || !in_program(ip)) return _URC_END_OF_STACK;
-  return _URC_NO_REASON;
+  trace.returns[trace.count++] = address;
+  return trace.count < trace.limit && in_program(address);
 }
 
 // ---- The message ----
@@ -101,72 +76,20 @@ void put_address_line(const char* lead, std::uint32_t address) {
 
 // ---- Processor faults ----
 
-alignas(16) std::uint8_t fault_stack[256 * 1024];
-
-std::uintptr_t fault_pc(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.pc);
-#else
-#error "conrt: no program counter for this processor"
-#endif
-}
-
-std::uintptr_t fault_sp(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.sp);
-#endif
-}
-
-// A fault just below the stack pointer is the stack running out.
-bool is_stack_overflow(std::uintptr_t address, std::uintptr_t sp) {
-  constexpr std::uintptr_t reach = 1024 * 1024;
-  return address < sp + 4096 && address + reach >= sp;
-}
-
-void on_fault(int signal, siginfo_t* info, void* raw_context) {
-  if (info->si_code <= 0) {
-    // Sent by a process (kill, raise, sigqueue), not raised by an instruction
-    // of the program: the signal takes its default action. It stays blocked
-    // until this handler returns, and is then delivered again.
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-    return;
-  }
-  const auto& context = *static_cast<const ucontext_t*>(raw_context);
-  std::uint16_t number = signal == SIGFPE ? 200 : 216;
-  if (signal == SIGSEGV && is_stack_overflow(reinterpret_cast<std::uintptr_t>(info->si_addr), fault_sp(context)))
-    number = 202;
-  stop_at(number, fault_pc(context));
-}
-
-[[maybe_unused]] void catch_faults() {
-  stack_t alternate{};
-  alternate.ss_sp = fault_stack;
-  alternate.ss_size = sizeof fault_stack;
-  sigaltstack(&alternate, nullptr);
-  struct sigaction action {};
-  action.sa_sigaction = on_fault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) sigaction(signal, &action, nullptr);
-}
+[[maybe_unused]] void on_fault(platform::Fault fault, std::uintptr_t place) { stop_at(static_cast<std::uint16_t>(fault), place); }
 
 }  // namespace
 
 void prepare_stop() {
-  dl_iterate_phdr(record_module, nullptr);
+  module_count = platform::list_modules(modules, module_limit);
 #ifndef CONRT_LEAVE_FAULTS  // fuzzing builds leave faults to the sanitizers and the fuzzer
-  catch_faults();
+  platform::catch_faults(on_fault);
 #endif
 }
 
 void stop_at(std::uint16_t number, std::uintptr_t place) {
   Trace trace{place, false, 0, messages.console ? trace_limit_console : trace_limit_other, {}};
-  _Unwind_Backtrace(take_frame, &trace);
+  platform::walk_stack(take_frame, &trace);
 
   char number_text[decimal_limit + 1];
   char* const number_end = number_text + sizeof number_text - 1;
@@ -181,7 +104,7 @@ void stop_at(std::uint16_t number, std::uintptr_t place) {
 
   write_out(output);
   write_out(messages);
-  _exit(number % 256);
+  platform::exit_now(number % 256);
 }
 
 void stop(std::uint16_t number) { stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))); }

@@ -1,15 +1,11 @@
 // The streams and the API: buffers, refill and write-out, the read and write
 // operations, and the process start and normal end.
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "conrt.hpp"
 #include "number_text.hpp"
+#include "platform.hpp"
 #include "stop.hpp"
 #include "streams.hpp"
 
@@ -19,34 +15,14 @@ namespace detail {
 
 std::uint16_t pending = 0;
 
-Stream input{0, false, 0, 0, {}};
-Stream output{1, false, 0, 0, {}};
-Stream messages{1, false, 0, 0, {}};
-
-namespace {
-
-void wait_until_ready(int handle, short events) {
-  pollfd fd{handle, events, 0};
-  poll(&fd, 1, -1);
-}
-
-std::uint16_t read_error_number(int code) { return code > 0 && code < 256 ? static_cast<std::uint16_t>(code) : 100; }
-
-}  // namespace
+Stream input{platform::standard_input, false, 0, 0, {}};
+Stream output{platform::standard_output, false, 0, 0, {}};
+Stream messages{platform::standard_output, false, 0, 0, {}};
 
 bool write_out(Stream& stream) {
   const int held = stream.position;
   stream.position = 0;
-  if (held == 0) return true;
-  for (;;) {
-    ssize_t put = ::write(stream.handle, stream.buffer, static_cast<std::size_t>(held));
-    if (put >= 0) return put == held;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(stream.handle, POLLOUT);
-    } else if (errno != EINTR) {
-      return false;
-    }
-  }
+  return held == 0 || platform::write_once(stream.handle, stream.buffer, static_cast<std::size_t>(held)) == held;
 }
 
 bool put(Stream& stream, const void* bytes, std::size_t count) {
@@ -88,18 +64,11 @@ using namespace detail;
 void refill() {
   input.position = 0;
   input.end = 0;
-  for (;;) {
-    ssize_t got = ::read(input.handle, input.buffer, buffer_size);
-    if (got >= 0) {
-      input.end = static_cast<int>(got);  // 0: the input is at its end
-      return;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(input.handle, POLLIN);
-    } else if (errno != EINTR) {
-      pending = read_error_number(errno);
-      return;
-    }
+  const std::ptrdiff_t got = platform::read(input.handle, input.buffer, buffer_size);
+  if (got >= 0) {
+    input.end = static_cast<int>(got);  // 0: the input is at its end
+  } else {
+    pending = platform::read_error();
   }
 }
 
@@ -153,17 +122,18 @@ void put_blanks(Stream& stream, std::int64_t count) {
 // The normal end writes standard output out; output lost there is reported
 // through the exit status, as a write statement's failure would be.
 void normal_end() {
-  if (!write_out(output)) _exit(101);
+  if (!write_out(output)) platform::exit_now(101);
 }
 
 struct Startup {
   Startup() {
-    output.console = messages.console = isatty(output.handle) == 1;
+    platform::use_binary(input.handle);
+    platform::use_binary(output.handle);
+    output.console = messages.console = platform::is_console(output.handle);
     prepare_stop();
     // A reader that has gone, or a file past its size limit, makes a failed
     // write rather than the end of the process.
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
+    platform::keep_running_on_write_failures();
     std::atexit(normal_end);
   }
 };

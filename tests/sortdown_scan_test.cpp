@@ -28,12 +28,12 @@ struct Pieces {
   long most = 1;
   std::mt19937* random = nullptr;
 
-  long operator()(char* into, std::size_t room) {
+  std::ptrdiff_t read(char* into, std::size_t room) {
     std::size_t piece = most > 0 ? static_cast<std::size_t>(most) : 1 + (*random)() % static_cast<std::size_t>(-most);
     piece = std::min({piece, room, text->size() - at});
     text->copy(into, piece, at);
     at += piece;
-    return static_cast<long>(piece);
+    return static_cast<std::ptrdiff_t>(piece);
   }
 };
 

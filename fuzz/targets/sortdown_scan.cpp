@@ -16,17 +16,17 @@ namespace {
 
 constexpr std::size_t buffer_sizes[] = {1, 2, 3, 5, 8, 16, 64, std::size_t{1} << 16};
 
-// The scanner's source: the pieces one per call, never more than the room.
+// The scanner's source: the pieces one per read, never more than the room.
 struct Pieces {
   const std::vector<std::string>* pieces;
   std::size_t next = 0;
 
-  long operator()(char* into, std::size_t room) {
+  std::ptrdiff_t read(char* into, std::size_t room) {
     if (next == pieces->size()) return 0;
     const std::string& piece = (*pieces)[next++];
     if (piece.size() > room) fuzz::differ("a piece larger than the room (the target's own fault)", piece);
     piece.copy(into, room);
-    return static_cast<long>(piece.size());
+    return static_cast<std::ptrdiff_t>(piece.size());
   }
 };
 

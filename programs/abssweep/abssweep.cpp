@@ -8,11 +8,11 @@
 //
 // Nothing is allocated: the events, the input buffer and the output all live
 // in static storage, so a program that starts has all the memory it needs.
-#include <csignal>
 #include <cstdint>
 #include <string_view>
 
 #include "events.hpp"
+#include "platform.hpp"
 #include "programs/reader/output.hpp"
 #include "programs/reader/reader.hpp"
 
@@ -51,15 +51,13 @@ bool write_answer(long long best) {
   auto value = static_cast<unsigned long long>(best);
   do *--at = static_cast<char>('0' + value % 10);
   while ((value /= 10) != 0);
-  return reader::write_all(1, std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
+  return reader::write_all(platform::standard_output, std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
 }
 
 }  // namespace
 
 int main() {
-  // A closed pipe and a file grown to its size limit are then failed writes.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::keep_running_on_write_failures();
 
   // A failed system read is named as such wherever it stops the program.
   auto unread = [](const char* what) { return fail(input.unreadable() ? "cannot read standard input" : what); };

@@ -7,9 +7,9 @@
 // The matrix is never cleared: row n+1 and column m+1, the border of the
 // current grid, hold what earlier test cases left there.
 #include <charconv>
-#include <csignal>
 #include <cstring>
 
+#include "platform.hpp"
 #include "programs/reader/output.hpp"
 #include "programs/reader/reader.hpp"
 
@@ -77,7 +77,7 @@ bool write_no_cross_times(long long count) {
     for (std::size_t i = 0; i < sizeof lines; i += 3) std::memcpy(lines + i, "-1\n", 3);
   while (count > 0) {
     const long long part = count < static_cast<long long>(sizeof lines / 3) ? count : sizeof lines / 3;
-    if (!reader::write_all(1, std::string_view(lines, static_cast<std::size_t>(part) * 3))) return false;
+    if (!reader::write_all(platform::standard_output, std::string_view(lines, static_cast<std::size_t>(part) * 3))) return false;
     count -= part;
   }
   return true;
@@ -89,8 +89,7 @@ int fail(const char* why) {
 }
 
 int main() {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is then a failed write
-  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown past its limit
+  platform::keep_running_on_write_failures();
 
   input.read(t);
   for (int k = 0; k < t; k++) {

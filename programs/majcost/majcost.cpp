@@ -8,11 +8,12 @@
 // becomes ":", the character after it.
 
 #include <cctype>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+
+#include "platform.hpp"
 
 namespace {
 
@@ -44,9 +45,7 @@ int finish() {
 }  // namespace
 
 int main() {
-  // A closed pipe and a file past its size limit are then failed writes.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::keep_running_on_write_failures();
   char word[101];
   char work[100];
   char chosen[100];

@@ -5,20 +5,18 @@
 // `proveri`; that position's value becomes the target `pocetni`, a fill from
 // the right raises the cells below the target, and the cells are written.
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "digits.hpp"
+#include "platform.hpp"
 
 using namespace digits;
 
 int main() {
-  // A closed pipe and a file past its size limit are then failed writes.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::keep_running_on_write_failures();
   char c[cells];
   std::int32_t i;
   bool ok = true;

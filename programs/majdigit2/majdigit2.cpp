@@ -3,20 +3,18 @@
 // stands; otherwise a trial search runs over the positions from the right and
 // the smallest target value it saw, `minprov`, is written.
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "digits.hpp"
+#include "platform.hpp"
 
 using namespace digits;
 
 int main() {
-  // A closed pipe and a file past its size limit are then failed writes.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::keep_running_on_write_failures();
   char c[cells];
   std::int32_t minprov = 10;
 

@@ -1,29 +1,24 @@
 // The plain programs' output: bytes gathered in a fixed buffer and written
-// with write(2), so that nothing is allocated, whatever the memory limit.
+// with the platform's write, so that nothing is allocated, whatever the
+// memory limit.
 // A program calls flush() where its stream would flush; the bytes and the
 // points where they go out are the stream's.
 #pragma once
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform.hpp"
+
 namespace reader {
 
-// Writes all of `bytes` to `fd`, retrying interrupted and partial writes.
-// False when a write failed.
-inline bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
+// Writes all of `bytes` to `handle`: partial writes are followed by more, an
+// interrupted one is repeated and a non-blocking handle waited on. False when
+// a write failed.
+inline bool write_all(platform::Handle handle, std::string_view bytes) {
+  return platform::write_all(handle, bytes.data(), bytes.size());
 }
 
 // A program's message on standard error: "<program>: <why>" and a line end,
@@ -34,7 +29,7 @@ inline void complain(std::string_view program, std::string_view why) {
   for (const std::string_view part : {program, std::string_view(": "), why, std::string_view("\n")})
     for (const char c : part)
       if (size < sizeof line) line[size++] = c;
-  write_all(2, std::string_view(line, size));
+  write_all(platform::standard_error, std::string_view(line, size));
 }
 
 template <std::size_t Size = std::size_t{1} << 16>
@@ -42,7 +37,7 @@ class Output {
   static_assert(Size >= 32, "room for the longest number");
 
  public:
-  explicit Output(int fd = 1) : fd_(fd) {}
+  explicit Output(platform::Handle handle = platform::standard_output) : handle_(handle) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -86,11 +81,11 @@ class Output {
 
  private:
   void drain() {
-    if (!failed_ && used_ > 0) failed_ = !write_all(fd_, std::string_view(buffer_, used_));
+    if (!failed_ && used_ > 0) failed_ = !write_all(handle_, std::string_view(buffer_, used_));
     used_ = 0;
   }
 
-  int fd_;
+  platform::Handle handle_;
   std::size_t used_ = 0;
   bool failed_ = false;
   char buffer_[Size];

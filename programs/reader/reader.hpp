@@ -1,6 +1,6 @@
 // The plain programs' reading of integer tokens: exactly what `std::cin >> x`
-// gives for a signed integer type, without the stream. Bytes come as read(2)
-// on descriptor 0 delivers them into a fixed buffer and are parsed in memory.
+// gives for a signed integer type, without the stream. Bytes come as each read
+// of standard input delivers them into a fixed buffer and are parsed in memory.
 //
 // What a read does, as the stream's formatted input does it:
 //   - it skips white space as the C locale classes it (blank, \t \n \v \f \r);
@@ -14,15 +14,11 @@
 //     come, so a program on a pipe or a terminal answers as soon as it can;
 //   - a token of any length is read in the buffer's memory: digits are taken
 //     into the value as they come, eight at a time where they can be.
-// A failed system read (EINTR is retried, EAGAIN waited on) ends the input like its end does,
+// A failed read of the source (source.hpp) ends the input like its end does,
 // and is remembered, so that the program can report it.
 #pragma once
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -31,31 +27,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "source.hpp"
+
 namespace reader {
 
-// A source of bytes: read(2) on a descriptor, standard input by default.
-struct Descriptor {
-  int fd = 0;
-
-  // The number of bytes read, 0 at the end of the input, -1 when the system
-  // read failed. An interrupted read is repeated, and a non-blocking
-  // descriptor is waited on until bytes or the end come: neither is a failure.
-  std::ptrdiff_t read(char* into, std::size_t size) {
-    for (;;) {
-      const ssize_t got = ::read(fd, into, size);
-      if (got >= 0) return static_cast<std::ptrdiff_t>(got);
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd ready{fd, POLLIN, 0};
-        ::poll(&ready, 1, -1);
-      } else if (errno != EINTR) {
-        return -1;
-      }
-    }
-  }
-};
-
-// `Source` is anything with Descriptor's read; `Size` is the buffer's size.
-template <class Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
+// `Source` is where the bytes come from; `Size` is the buffer's size.
+template <ByteSource Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
 class Reader {
   static_assert(Size > 0);
   static_assert(std::endian::native == std::endian::little, "eight bytes are taken as one word, the first lowest");

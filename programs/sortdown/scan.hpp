@@ -8,16 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "programs/reader/source.hpp"
+
 namespace sortdown {
 
-// Reads signed 32-bit integers from `Source` through a buffer of `size`
-// bytes. `Source` is called as source(into, room) and returns the number of
-// bytes it put at `into` (at most `room`), 0 at the end of the input, or a
-// negative number when the input cannot be read; either of the last two ends
-// the input for good.
-template <class Source, std::size_t size = 65536>
+// Reads signed 32-bit integers from `Source` (reader/source.hpp) through a
+// buffer of `size` bytes. The end of the input and a failed read both end the
+// input for good.
+template <reader::ByteSource Source = reader::Descriptor, std::size_t size = 65536>
 class Scanner {
  public:
+  Scanner() = default;
   explicit Scanner(Source source) : source_(source) {}
 
   bool failed = false;      // a read has failed: every later read fails as well
@@ -115,7 +116,7 @@ class Scanner {
     if (ended_) return false;
     before_ += end_;
     pos_ = end_ = 0;
-    const long got = source_(buffer_, size);
+    const std::ptrdiff_t got = source_.read(buffer_, size);
     if (got <= 0) {
       ended_ = true;
       unreadable = got < 0;
@@ -125,7 +126,7 @@ class Scanner {
     return true;
   }
 
-  Source source_;
+  Source source_{};
   bool ended_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

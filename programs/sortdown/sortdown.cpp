@@ -3,12 +3,11 @@
 // per line.
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <string_view>
 
+#include "platform.hpp"
 #include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
 #include "scan.hpp"
 
 int a[105];
@@ -22,16 +21,10 @@ int s1(int a, int b) { return a > b ? 1 : 0; }
 
 namespace {
 
-// Standard input for the scanner, read as the plain programs' reader reads
-// it: an interrupted read is repeated and a non-blocking descriptor waited
-// on; any other failure ends the input.
-struct StandardInput {
-  long operator()(char* into, std::size_t room) const { return reader::Descriptor{0}.read(into, room); }
-};
-
-// Static, like the numbers: the buffer is in place before the first
-// statement, and no stack or heap is needed for it.
-sortdown::Scanner<StandardInput> in{StandardInput{}};
+// Standard input, read as the plain programs' reader reads it. Static, like
+// the numbers: the buffer is in place before the first statement, and no
+// stack or heap is needed for it.
+sortdown::Scanner<> in;
 
 int complain(const char* what) {
   reader::complain("sortdown", what);
@@ -43,7 +36,7 @@ bool write_line(int v) {
   char line[16];
   char* end = std::to_chars(line, line + sizeof line - 1, v).ptr;
   *end++ = '\n';
-  return reader::write_all(1, std::string_view(line, static_cast<std::size_t>(end - line)));
+  return reader::write_all(platform::standard_output, std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 // A failed read leaves its value unchanged.
@@ -55,9 +48,7 @@ void read_value(int& x) {
 }  // namespace
 
 int main() {
-  // A closed pipe and a file past its size limit are then failed writes.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::keep_running_on_write_failures();
   std::int32_t n;
   if (!in.read(n)) return complain(in.unreadable ? "cannot read standard input" : "cannot read the count");
   if (n > 105) return complain("more than 105 numbers");

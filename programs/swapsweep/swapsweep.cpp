@@ -3,10 +3,7 @@
 // and prints the largest running total of the weights taken in the order the
 // quadratic exchange sort leaves the events. That order is computed directly
 // in O(n log n) (order/exchange_order.hpp).
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -14,6 +11,7 @@
 
 #include "merged_sweep.hpp"
 #include "order/exchange_order.hpp"
+#include "platform.hpp"
 #include "programs/reader/output.hpp"
 #include "programs/reader/reader.hpp"
 
@@ -53,7 +51,7 @@ int fail(const char* why) {
 // written by then: output comes only at the end.
 [[noreturn]] static void out_of_memory() {
   reader::complain("swapsweep", "out of memory");
-  _exit(1);
+  platform::exit_now(1);
 }
 void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -68,8 +66,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main() {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not a kill
-  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown past its limit
+  platform::keep_running_on_write_failures();
   std::set_new_handler(out_of_memory);
   try {
     input.read(n);

@@ -42,9 +42,9 @@ std::string slurp(int fd) {
   return all;
 }
 
-bool drain(int fd, std::string* into) {
+bool drain(int fd, std::string* into, std::size_t most) {
   char chunk[65536];
-  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  ssize_t n = ::read(fd, chunk, most < sizeof chunk ? most : sizeof chunk);
   if (n > 0) {
     into->append(chunk, static_cast<std::size_t>(n));
     return true;

@@ -22,8 +22,9 @@ using Clock = std::chrono::steady_clock;
 Fd memory_file(std::string_view bytes);
 // Everything `fd` holds, from its start.
 std::string slurp(int fd);
-// Appends whatever `fd` has now; returns false once it is at its end.
-bool drain(int fd, std::string* into);
+// Appends whatever `fd` has now, at most `most` bytes; returns false once it
+// is at its end.
+bool drain(int fd, std::string* into, std::size_t most = 65536);
 
 // A pseudo-terminal in raw mode; with `typed_lines`, input comes line by line
 // with Ctrl-D as the end of file, while output stays raw.

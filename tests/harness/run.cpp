@@ -96,14 +96,16 @@ Output open_output(Sink sink) {
   switch (sink) {
     case Sink::file: out.file = process::memory_file(""); break;
     case Sink::pipe:
+    case Sink::nonblocking_pipe:
     case Sink::closed_pipe: {
       int p[2];
       if (pipe2(p, O_CLOEXEC) < 0) fail("pipe");
       out.child.reset(p[1]);
-      if (sink == Sink::pipe) {
-        out.drain.reset(p[0]);
-      } else {
+      if (sink == Sink::nonblocking_pipe) fcntl(p[1], F_SETFL, O_NONBLOCK);
+      if (sink == Sink::closed_pipe) {
         close(p[0]);
+      } else {
+        out.drain.reset(p[0]);
       }
       break;
     }
@@ -128,6 +130,11 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
   // it empty and is told to try again.
   const auto feed_from =
       Clock::now() + std::chrono::milliseconds(options.source == Source::nonblocking_pipe ? 50 : 0);
+  // A non-blocking output pipe is read late and then slowly, a part per
+  // pause, so that it fills and the program's writes are told to try again.
+  const bool slow_drain = options.sink == Sink::nonblocking_pipe;
+  const auto drain_from = Clock::now() + std::chrono::milliseconds(slow_drain ? 50 : 0);
+  constexpr std::size_t slow_part = 16384;
 
   const auto deadline = Clock::now() + options.timeout;
   int raw = 0;
@@ -136,12 +143,14 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
     pollfd fds[3];
     int count = 0;
     if (injector) fds[count++] = {injector->fd(), POLLIN, 0};
-    if (out->drain.open()) fds[count++] = {out->drain.get(), POLLIN, 0};
+    const bool drain_now = out->drain.open() && Clock::now() >= drain_from;
+    if (drain_now && !slow_drain) fds[count++] = {out->drain.get(), POLLIN, 0};
     const bool feed_now = feeding && Clock::now() >= feed_from;
     if (feed_now) fds[count++] = {in->feed.get(), POLLOUT, 0};
-    poll(fds, static_cast<nfds_t>(count), 2);
+    poll(fds, static_cast<nfds_t>(count), slow_drain ? 1 : 2);
     if (injector && (fds[0].revents & POLLIN)) injector->answer(result);
-    if (out->drain.open() && !process::drain(out->drain.get(), &result->out)) out->drain.reset();
+    if (drain_now && !process::drain(out->drain.get(), &result->out, slow_drain ? slow_part : 65536))
+      out->drain.reset();
     if (feed_now) {
       ssize_t n = ::write(in->feed.get(), input.data() + fed, input.size() - fed);
       if (n > 0) fed += static_cast<std::size_t>(n);

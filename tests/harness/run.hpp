@@ -33,6 +33,10 @@ enum class Sink {
   terminal,     // a pseudo-terminal in raw mode (no line-end translation)
   full,         // /dev/full: every write fails with "no space"
   closed_pipe,  // a pipe whose reading end is already closed
+  nonblocking_pipe,  // a pipe whose writing end is non-blocking, with a slow
+                     // reader: nothing is read for a while, then small parts
+                     // with pauses, so that the pipe fills and the program's
+                     // writes are told to try again
 };
 
 struct Options {
