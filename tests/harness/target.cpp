@@ -51,8 +51,12 @@ bool integer_division_traps() { return target().platform != "linux-arm64"; }
 std::string emulated_platform() {
   const Target& t = target();
   if (t.emulator.empty()) return t.platform;
-  const std::string& program = t.emulator.back();  // after any "env NAME=value" before it
-  return t.platform + " under " + program.substr(program.rfind('/') + 1);
+  // The emulator's own name: its first argument after any "env NAME=value".
+  for (const auto& arg : t.emulator) {
+    const std::string name = arg.substr(arg.rfind('/') + 1);
+    if (name != "env" && name.find('=') == std::string::npos) return t.platform + " under " + name;
+  }
+  return t.platform;
 }
 
 std::string target_table(std::string_view file, const std::string& own) {
