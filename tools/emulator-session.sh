@@ -17,12 +17,15 @@ if [ "${platform%%-*}" != windows ]; then
 fi
 export WINEPREFIX=$(cd "$build" && pwd)/wine WINEDEBUG=-all DISPLAY=
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+read_emulator "$build"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  read_emulator "$build"
   "${emulator[@]}" wineboot --init >/dev/null 2>&1 </dev/null
   "$wineserver" -w
 fi
 "$wineserver" -p
+# wine's own services start with the first program and stay: started here,
+# they hold none of a test's pipes open.
+"${emulator[@]}" wineboot >/dev/null 2>&1 </dev/null
 "$@"
 status=$?
 "$wineserver" -k
