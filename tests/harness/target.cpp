@@ -78,11 +78,16 @@ std::vector<std::string> start_command(const std::string& path) {
   return command;
 }
 
-bool text_mode_output(const std::string& path) {
-  if (!windows() || start_command(path).size() == 1) return false;
+std::string program_name(const std::string& path) {
   std::string name = path.substr(path.rfind('/') + 1);
   const std::string& suffix = target().executable_suffix;
   if (!suffix.empty() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+  return name;
+}
+
+bool text_mode_output(const std::string& path) {
+  if (!windows() || start_command(path).size() == 1) return false;
+  const std::string name = program_name(path);
   for (const auto& p : suite_programs())
     if (p.name == name) return !p.checked;
   return false;  // a fixture: every one runs on conrt

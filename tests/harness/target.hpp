@@ -50,6 +50,10 @@ inline constexpr const char* address_space_under_emulator =
     "an address-space limit (RLIMIT_AS) binds the emulator, which reserves the target's address space "
     "itself, before the program's first instruction";
 
+// The name of the program at `path`: its file name without the target's
+// executable suffix.
+std::string program_name(const std::string& path);
+
 // Whether `path` is a plain program of the suite (not on conrt) built for
 // Windows: its output is then a text stream, with CR LF for each LF.
 bool text_mode_output(const std::string& path);
