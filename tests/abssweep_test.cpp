@@ -139,6 +139,7 @@ TEST(Abssweep, Refused) {
 // program is ignored): what fitted stays, and the run fails. The limit holds
 // for standard error as well, so only the start of the message shows.
 TEST(Abssweep, OutputPastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   const std::string message = "abssweep: cannot write standard output\n";
   struct Row {
     std::string input;

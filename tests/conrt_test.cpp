@@ -253,6 +253,7 @@ TEST(FailingOutput, EndsWith101) {
 // A write past the file-size limit fails like a write to a full disk: the
 // program stops with 101, or ends with 101 when it was its last write-out.
 TEST(FailingOutput, PastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   const std::string many = "300" + harness::repeat(" 123456", 300), all = harness::repeat("123456\r\n", 300);
   struct Limitcase {
     const char* name;
@@ -284,6 +285,7 @@ TEST(FailingOutput, PastTheFileSizeLimit) {
 // One system read per 256 bytes of input, one system write per 256 bytes of
 // output, and at the end of the input one system read per read operation.
 TEST(SystemCalls, OnePerBufferAndOnePerReadAtTheEnd) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto calls = [](const std::string& input) {
     // A failing call beyond every run's last: the calls are counted, none fails.
     return harness::run(harness::fixture("tokens"), input, {.fail_call = 1000000}).io_calls;
@@ -313,6 +315,7 @@ TEST(FailingInput, StopsWithTheSystemErrorNumber) {
 }
 
 TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal terminal(harness::fixture("lines"));
   terminal.send("5 6\n");
   EXPECT_EQ(terminal.read(3, std::chrono::seconds(10)), "5\r\n");
@@ -327,6 +330,7 @@ TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {
 // Ctrl-D typed at a terminal ends the input for one read only: the next
 // read asks the terminal again and gets what is typed next.
 TEST(Terminal, ReadingGoesOnAfterAnEndOfFileTypedAtIt) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal lines(harness::fixture("lines"), harness::TerminalInput::typed);
   lines.send("5 6\n");
   EXPECT_EQ(lines.read(3, std::chrono::seconds(10)), "5\r\n");

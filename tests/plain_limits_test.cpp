@@ -41,6 +41,7 @@ std::string long_input(const std::string& name) {
 // Output as a regular file with room for `limit` bytes: the first `limit`
 // bytes arrive, and the program says it could not write the rest.
 TEST(PlainLimits, OutputPastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     std::string input = long_input(p.name);

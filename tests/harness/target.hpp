@@ -45,6 +45,16 @@ std::vector<std::string> start_command(const std::string& path);
 // raises no fault (AArch64's divide instructions give 0).
 bool integer_division_traps();
 
+// What wine cannot give a Windows program, for the tests that need it.
+inline constexpr const char* terminal_under_wine =
+    "wine makes a pseudo-terminal a console of its own, and writes its own escape sequences (the cursor "
+    "hidden and shown) around the program's output";
+inline constexpr const char* failing_calls_under_wine =
+    "wine reads and writes the standard handles through descriptors of its own, so the failing-call "
+    "filter on descriptors 0 and 1 never sees the program's calls";
+inline constexpr const char* file_size_limit_under_wine =
+    "a file-size limit (RLIMIT_FSIZE) ends wine itself with SIGXFSZ; no Windows program meets one";
+
 // Why a run under an address-space limit cannot be tested under an emulator.
 inline constexpr const char* address_space_under_emulator =
     "an address-space limit (RLIMIT_AS) binds the emulator, which reserves the target's address space "
