@@ -219,7 +219,12 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   process::decode_status(raw, &result);
   if (out.file.open()) result.out = process::slurp(out.file.get());
   // The platform's line ends: the same expected bytes serve every platform.
-  if (text_mode_output(path)) result.out = written_bytes(result.out, &result.platform_line_ends);
+  if (text_mode_output(path)) {
+    bool out_exact = true, err_exact = true;
+    result.out = written_bytes(result.out, &out_exact);
+    result.err = written_bytes(result.err, &err_exact);
+    result.platform_line_ends = out_exact && err_exact;
+  }
   result.err = process::slurp(err.get());
   return result;
 }

@@ -65,7 +65,8 @@ inline constexpr const char* address_space_under_emulator =
 std::string program_name(const std::string& path);
 
 // Whether `path` is a plain program of the suite (not on conrt) built for
-// Windows: its output is then a text stream, with CR LF for each LF.
+// Windows: its standard output and error are then text streams, with CR LF
+// for each LF.
 bool text_mode_output(const std::string& path);
 // Windows' text-mode output turned back into the bytes written: the CR before
 // each LF is taken away. False in `*exact` when some LF had no CR before it
