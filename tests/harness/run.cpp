@@ -218,6 +218,7 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   }
   process::decode_status(raw, &result);
   if (out.file.open()) result.out = process::slurp(out.file.get());
+  result.err = process::slurp(err.get());
   // The platform's line ends: the same expected bytes serve every platform.
   if (text_mode_output(path)) {
     bool out_exact = true, err_exact = true;
@@ -225,7 +226,6 @@ Result run(const std::string& path, std::string_view input, const Options& optio
     result.err = written_bytes(result.err, &err_exact);
     result.platform_line_ends = out_exact && err_exact;
   }
-  result.err = process::slurp(err.get());
   return result;
 }
 
