@@ -1,6 +1,7 @@
-# Front door: `make` builds, `make run` runs every program on its example,
-# `make test` runs the suite, `make sanitize` runs it under ASan and UBSan,
-# `make clang` runs it built by clang.
+# Front door: `make` builds the programs and tools, `make run` runs every
+# program on its example, `make test` runs the suite, `make sanitize` runs it
+# under ASan and UBSan, `make clang` runs it built by clang; `make help` lists
+# every target.
 PRESET ?= release
 # The preset's own build folder (CMakePresets.json): build/ for release,
 # build-<preset>/ for the others.
@@ -11,33 +12,48 @@ P ?=
 WERROR ?=
 CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
-.PHONY: all build run test sanitize clang bench bench-scale bench-literal bench-check install package consumer fuzz clean bundle
+.PHONY: all build build-all run test sanitize clang bench bench-scale bench-plots bench-literal bench-check install \
+	uninstall package consumer fuzz clean bundle help format format-check
 
 all: build
 
-build:
-	@$(CONFIGURE) >/dev/null
+# ---- The first run: the programs and the tools, nothing else ----
+# `make` and `make run` build the CMake target `runnable` alone (the programs,
+# conrt-symbolize and conrt-judge); the tests and bench tools are built by the
+# targets that use them. The configure and build steps print nothing unless
+# they fail; then their whole output goes to standard error.
+QUIETLY = bash $(CURDIR)/tools/quietly.sh
+
+build: ## the programs, conrt-symbolize and conrt-judge, into build/bin/
+	@$(QUIETLY) $(CONFIGURE)
+	@$(QUIETLY) cmake --build --preset $(PRESET) --target runnable
+
+build-all: ## everything: the programs, the tools, the tests and the bench tools
+	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET)
 
-# `make run` runs each program on examples/<program>.in and compares what it
-# prints with examples/<program>.ans; it fails when an answer differs.
-# `make run P=<program>` runs one program on the terminal's standard input and
-# output and fails with the program's exit status (make reports it as
-# "Error <status>"). The build's own output goes to standard error.
-run:
-	@$(CONFIGURE) >&2
-	@cmake --build --preset $(PRESET) >&2
+# `make run` runs each program on examples/<program>.in through conrt-judge
+# and compares what it prints with examples/<program>.ans; it fails when an
+# answer differs. `make run P=<program>` runs one program on the terminal's
+# standard input and output and fails with the program's exit status (make
+# reports it as "Error <status>"); on a terminal it first says on standard
+# error what the program waits for.
+run: build ## each program on its example, checked by conrt-judge; P=<program> runs one on the terminal
 ifeq ($(P),)
 	@bash tools/emulator-session.sh $(BUILD) bash tools/examples.sh $(BUILD)
 else
 	@test -x $(BUILD)/bin/$(P)$(EXE) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
+	@if [ -t 0 ]; then echo "$(P): reading standard input; end it with Ctrl-D" >&2; fi
 	@exec bash tools/start.sh $(BUILD) $(BUILD)/bin/$(P)$(EXE)
 endif
 
+help: ## these targets, one line each
+	@awk -F':.*## ' '/^[a-z][a-z-]*:.*## / { printf "  make %-14s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
+
 # `make bundle` writes each program as one self-contained source file,
 # build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
-bundle:
-	@$(CONFIGURE) >/dev/null
+bundle: ## each program as one self-contained source file, build/bundle/<program>.cpp
+	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
 
 # A cross preset (arm64, s390x, windows): its own build folder holds the
@@ -50,59 +66,75 @@ CROSS_PRESETS := arm64 s390x windows
 EXE := $(if $(filter windows,$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
 
-test: build
+test: build-all ## builds and runs the whole test suite (a cross preset: see README, "Platforms")
 ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
 else
-	@$(MAKE) --no-print-directory build PRESET=release
+	@$(MAKE) --no-print-directory build-all PRESET=release
 	@$(SESSION) ctest --preset $(PRESET)
 	@SUITE_TARGET_BUILD=$(CURDIR)/$(BUILD) $(SESSION) ctest --test-dir build -L programs -j 8 --output-on-failure
 endif
 
-sanitize:
+sanitize: ## the suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
 # `make clang` runs the suite built by clang (build-clang/).
-clang:
+clang: ## the suite built by clang (build-clang/)
 	@$(MAKE) --no-print-directory test PRESET=clang
 
 # `make bench` prints one table: each program at its capacity against the time
 # needed just to read the same input, the read(2) floor, and for the heavy
 # programs a strong hand-written rival.
-bench: build
+bench: build-all ## one table: every program at its capacity against the read floor and its rival
 	@bash bench/run.sh $(BUILD)
 
 # `make bench-scale` measures the heavy programs, their rivals and the floor
-# from 10^3 up to capacity and plots time and memory into bench/plots/*.svg
-# (needs gnuplot; about two minutes).
-bench-scale: build
+# from 10^3 up to capacity and plots time and memory into <build>/plots/*.svg
+# (needs gnuplot); `make bench-plots` does the same into the tracked
+# bench/plots/, on purpose.
+bench-scale: build-all ## growth of the heavy programs, plotted into build/plots/ (needs gnuplot)
 	@bash bench/scale.sh $(BUILD)
 
+bench-plots: build-all ## the same, refreshing the tracked plots in bench/plots/
+	@PLOTS=bench/plots bash bench/scale.sh $(BUILD)
+
 # `make bench-check` checks that every rival prints its program's bytes.
-bench-check: build
+bench-check: build-all ## checks that every rival prints its program's bytes
 	@bash bench/check_strong.sh $(BUILD)
 
-# `make bench-literal` measures swapsweep against its literal exchange sort
-# (about half a minute per shape).
-bench-literal: build
+# `make bench-literal` measures swapsweep against its literal exchange sort.
+bench-literal: build-all ## swapsweep against its literal exchange sort
 	@bash bench/literal.sh $(BUILD)
 
 # `make install [PREFIX=/usr/local] [DESTDIR=<staging root>]` installs the
-# eleven programs into PREFIX/bin and conrt (header, static library, CMake
-# package, pkg-config module) under PREFIX, all below DESTDIR when it is given.
+# eleven programs, conrt-symbolize and conrt-judge into PREFIX/bin, their man
+# pages, and conrt (header, static library, CMake package, pkg-config module)
+# under PREFIX, all below DESTDIR when it is given. CMake lists every file it
+# installed in <build>/install_manifest.txt; `make uninstall [DESTDIR=...]`
+# removes those files, and the folders of conrt's own that are left empty.
 PREFIX ?= /usr/local
-install: build
+install: ## installs into PREFIX (default /usr/local), below DESTDIR when given
+	@$(QUIETLY) $(CONFIGURE)
+	@$(QUIETLY) cmake --build --preset $(PRESET) --target installable
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
+uninstall: ## removes what the last `make install` put there (the same DESTDIR, if any)
+	@DESTDIR="$(DESTDIR)" bash tools/uninstall.sh $(BUILD)/install_manifest.txt
+
 # `make package` makes a .tar.gz and a .deb of all that is installed, in
-# build/packages/.
-package: build
-	@cd $(BUILD) && cpack
+# build/packages/, and checks the .deb with lintian when it is installed
+# (failing on its errors; the package's overrides file says why each tag it
+# carries on purpose is there).
+package: build-all ## a .tar.gz and a .deb in build/packages/, the .deb checked by lintian
+	@cd $(BUILD) && $(QUIETLY) cpack
+	@ls $(BUILD)/packages/*.deb $(BUILD)/packages/*.tar.gz
+	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/packages/*.deb; \
+	  else echo "make package: lintian is not installed (apt-get install lintian); the .deb is not checked" >&2; fi
 
 # `make consumer` installs into a temporary staging root and builds a program
 # of one's own (tests/consumer/) on the installed conrt, through its CMake
 # package and through pkg-config, with g++ and clang++, and checks its runs.
-consumer: build
+consumer: build ## a program of one's own built on the installed conrt, both ways, both compilers
 	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
 	  $(MAKE) --no-print-directory install DESTDIR="$$stage" PREFIX=/opt/consuite >/dev/null && \
 	  bash tests/consumer/check.sh "$$stage/opt/consuite"
@@ -114,11 +146,17 @@ consumer: build
 # found something.
 FUZZ_SECONDS ?= 30
 
-fuzz:
+fuzz: ## the in-process fuzz targets, then the fuzzer on every program
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/inprocess.sh; inprocess=$$?; \
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh; programs=$$?; \
 	exit $$((inprocess > programs ? inprocess : programs))
 
-clean:
+format-check: ## lists every tracked C++ file that differs from .clang-format, and fails if there is one
+	@bash tools/format.sh check
+
+format: ## rewrites the C++ files that differ from .clang-format (needs clang-format)
+	@bash tools/format.sh fix
+
+clean: ## removes every build folder
 	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess \
 	  $(addprefix build-,$(CROSS_PRESETS))

@@ -1,22 +1,15 @@
-// swapsweep with its literal quadratic exchange sort, for comparing speed:
-//   g++ -O2 -std=c++20 bench/literal_swapsweep.cpp -o literal_swapsweep
-// Reads like swapsweep; holds at most 100002 pairs.
+// swapsweep with its literal quadratic exchange sort (the tests' reference,
+// exchange_sort.hpp), for comparing speed. Reads like swapsweep; holds at
+// most 100002 pairs.
 #include <cstdint>
 #include <iostream>
-#include <utility>
+#include <vector>
+
+#include "exchange_sort.hpp"
 
 namespace {
 
-struct Record {
-  std::int64_t position;
-  std::int64_t weight;
-};
-
 constexpr std::int64_t capacity = 100002;
-
-std::int64_t n, x, y;
-Record niz2[200005];
-std::int64_t k, res, maxi;
 
 bool read(std::int64_t& into) {
   std::int64_t value;
@@ -30,22 +23,23 @@ bool read(std::int64_t& into) {
 int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);  // nothing is written before the input is read
+  std::int64_t n = 0, x = 0, y = 0;
+  // Each pair's start (weight +1) and then its end (weight -1): an even
+  // record index is a start.
+  std::vector<std::int64_t> position;
   read(n);
   for (std::int64_t i = 0; i < n && i < capacity; ++i) {
     read(x);
     read(y);
     std::uint64_t uy = static_cast<std::uint64_t>(y);
     if (y < 0) uy = 0 - uy;
-    y = static_cast<std::int64_t>(uy);
     const std::uint64_t ux = static_cast<std::uint64_t>(x);
-    niz2[k++] = {static_cast<std::int64_t>(ux - uy + 1), +1};
-    niz2[k++] = {static_cast<std::int64_t>(uy + ux), -1};
+    position.push_back(static_cast<std::int64_t>(ux - uy + 1));
+    position.push_back(static_cast<std::int64_t>(uy + ux));
   }
-  for (std::int64_t i = 0; i < k; ++i)
-    for (std::int64_t j = i + 1; j < k; ++j)
-      if (niz2[j].position < niz2[i].position) std::swap(niz2[i], niz2[j]);
-  for (std::int64_t j = 0; j < k; ++j) {
-    res += niz2[j].weight;
+  std::int64_t res = 0, maxi = 0;
+  for (const std::uint32_t record : swapsweep::literal_exchange_order(position)) {
+    res += record % 2 == 0 ? +1 : -1;
     if (res >= maxi) maxi = res;
   }
   std::cout << maxi;

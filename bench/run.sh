@@ -2,7 +2,8 @@
 # One benchmark table: for each program and each of its input shapes (its
 # bench_shapes in the build's manifest, <build>/programs.tsv, from
 # suite_program()), the program's median time and peak memory; the time
-# to just read the same input with the program's own reading code (read); the
+# to just read the same input with the shared reading piece the program
+# links, where it links one (read); the
 # floor, the time to read the input bytes with read(2) and nothing else; and,
 # for the heavy programs, the time of a strong hand-written rival
 # (bench/strong/). The commands alternate run by run (bench/measure). Ratios

@@ -4,8 +4,10 @@
 # its strong rival and the read(2) floor at sizes from 10^3 up to the
 # program's capacity (swapsweep, which takes any count, up to 10^7 pairs),
 # with time and peak memory against the size drawn on log-log axes by gnuplot
-# into bench/plots/<program>.svg; the figures behind each plot are kept in
-# bench/plots/<program>.dat. The three commands
+# into <plots>/<program>.svg; the figures behind each plot are kept in
+# <plots>/<program>.dat. <plots> is PLOTS, by default <build-dir>/plots (the
+# tracked bench/plots/ is refreshed only on purpose: `make bench-plots`,
+# which sets PLOTS=bench/plots). The three commands
 # alternate run by run (bench/measure), and each point is a median.
 # Usage: bench/scale.sh [build-dir]   (ONLY="abssweep ..." picks programs)
 set -euo pipefail
@@ -20,7 +22,8 @@ if ! command -v gnuplot >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p bench/plots
+plots=${PLOTS:-$build/plots}
+mkdir -p "$plots"
 
 # Sizes, in the unit of each program's x axis, and how to make an input of
 # that size: gen_<program> arguments after the shape and seed.
@@ -53,7 +56,7 @@ runs_for() {
 
 failed=0
 for program in $only; do
-  data="bench/plots/$program.dat"
+  data="$plots/$program.dat"
   printf '# %s, shape %s: %s, then median time (s) and peak KiB of the program, its rival and the floor\n' \
     "$program" "${shape[$program]}" "${unit[$program]}" >"$data"
   printf '%-11s %10s %9s %9s %9s %9s %9s %9s\n' "$program" "${unit[$program]}" "time (s)" "peak KiB" \
@@ -77,7 +80,7 @@ for program in $only; do
   done
   gnuplot <<PLOT
 set terminal svg size 960,400 dynamic noenhanced font "sans,12" background "white"
-set output "bench/plots/$program.svg"
+set output "$plots/$program.svg"
 set multiplot layout 1,2 title "$program (${shape[$program]} inputs): medians against the input size, log-log"
 set logscale xy
 set grid

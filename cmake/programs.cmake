@@ -4,7 +4,6 @@
 # suite_program(<name>
 #   [CHECKED]               runs on conrt (links it): every read and write is
 #                           checked, failures stop with a numbered error
-#   [COUNTED]               its input begins with a count of what follows
 #   [LIBS <target>...]      further libraries it links
 #   [DICT <dict>]           the fuzzer's dictionary, fuzz/dict/<dict>.dict
 #                           (default: checked, or plain for a plain program)
@@ -20,7 +19,8 @@
 #                           legitimately run in the fuzzing build; an input
 #                           still running after it is a hang (default 10)
 #
-# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>.
+# The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>;
+# <name>_headers is its folder as an include root, for the tests of its parts.
 # suite_write_manifest() writes <build>/programs.tsv, one line per program
 # (after a header line naming the columns), with the built files' paths.
 
@@ -47,7 +47,7 @@ endfunction()
 
 # What a program says about itself, checked; missing values take defaults.
 macro(suite_program_facts name)
-  cmake_parse_arguments(ARG "CHECKED;COUNTED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
+  cmake_parse_arguments(ARG "CHECKED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -78,6 +78,14 @@ macro(suite_program_facts name)
   elseif(NOT ARG_FUZZ_BUDGET MATCHES "^[0-9]+$")
     message(FATAL_ERROR "suite_program(${name}): FUZZ_BUDGET is whole seconds, not ${ARG_FUZZ_BUDGET}")
   endif()
+  # The bench's read baseline: the shared reading piece the program links
+  # (bench/read_<piece>.cpp); none for the others, measured against the floor.
+  set(read_baseline)
+  foreach(piece reader digits)
+    if(piece IN_LIST ARG_LIBS)
+      set(read_baseline bench_read_${piece})
+    endif()
+  endforeach()
   set(scale_shape)
   set(scale_unit)
   if(ARG_SCALE)
@@ -95,19 +103,24 @@ function(suite_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The program's own headers, for the tests that check its parts in process:
+  # included by name ("scan.hpp"), as the program itself includes them.
+  add_library(${name}_headers INTERFACE)
+  target_include_directories(${name}_headers INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_headers INTERFACE ${ARG_LIBS})
 
   suite_flag(checked "${ARG_CHECKED}")
-  suite_flag(counted "${ARG_COUNTED}")
   suite_field(libraries ${ARG_LIBS})
   suite_field(shapes ${ARG_BENCH})
   suite_field(scale_shape ${scale_shape})
   suite_field(scale_unit ${scale_unit})
   suite_field(scale_sizes ${ARG_SCALE})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
-  string(CONCAT facts "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${counted}\t${libraries}"
+  string(CONCAT facts "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp\t${checked}\t${libraries}"
     "\t${CMAKE_SOURCE_DIR}/fuzz/dict/${ARG_DICT}.dict\t${ARG_BULK}\t${ARG_FUZZ_BUDGET}\t${shapes}"
     "\t${scale_shape}\t${scale_unit}\t${scale_sizes}")
   set_property(GLOBAL PROPERTY SUITE_PROGRAM_${name} "${facts}")
+  set_property(GLOBAL PROPERTY SUITE_READ_BASELINE_${name} "${read_baseline}")
 endfunction()
 
 # The path of a built target for the manifest, or "-" when there is no such
@@ -120,20 +133,21 @@ function(suite_target_path target result)
   endif()
 endfunction()
 
-# Columns: name, the built program, its main source, checked (1/0), counted
-# (1/0), the libraries it links (comma separated), the fuzz dictionary, the
-# bulk generator, the fuzz budget in seconds, the bench shapes (comma
+# Columns: name, the built program, its main source, checked (1/0), the
+# libraries it links (comma separated), the fuzz dictionary, the bulk
+# generator, the fuzz budget in seconds, the bench shapes (comma
 # separated), the bench-scale shape, unit and sizes (comma separated), the
-# example input, and the bench tools: input generator, read-only baseline,
-# rival. "-" stands for none. Called once all targets exist.
+# example input, and the bench tools: input generator, read-only baseline
+# (the reading piece's), rival. "-" stands for none. Called once all targets exist.
 function(suite_write_manifest)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
-  string(CONCAT text "name\tpath\tsource\tchecked\tcounted\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
+  string(CONCAT text "name\tpath\tsource\tchecked\tlibraries\tdictionary\tbulk\tfuzz_budget\tbench_shapes\tscale_shape\tscale_unit"
     "\tscale_sizes\texample\tbench_generator\tbench_reader\tbench_rival\n")
   foreach(name IN LISTS programs)
     get_property(facts GLOBAL PROPERTY SUITE_PROGRAM_${name})
     suite_target_path(bench_gen_${name} generator)
-    suite_target_path(bench_read_${name} reader)
+    get_property(baseline GLOBAL PROPERTY SUITE_READ_BASELINE_${name})
+    suite_target_path("${baseline}" reader)
     suite_target_path(strong_${name} rival)
     string(APPEND text "${name}\t$<TARGET_FILE:${name}>\t${facts}\t${CMAKE_SOURCE_DIR}/examples/${name}.in"
       "\t${generator}\t${reader}\t${rival}\n")

@@ -9,7 +9,7 @@
 #   sortdown_scan    sortdown's scanner against the C library's "%lli"
 #   swapsweep_order  swapsweep's exchange order against the literal sort
 #   conrt_text       conrt's token conversion and decimal formatting
-#                    against their step-by-step transcriptions
+#                    against plain step-by-step references
 # Each target runs FUZZ_SECONDS, as many at once as there are processors,
 # from its seeds (fuzz/seeds/<name>/) and the corpus it grew before
 # (fuzz/corpus/inprocess/<name>/). A difference aborts the target: its input

@@ -18,36 +18,50 @@ constexpr auto digit_values = [] {
   return values;
 }();
 
+// The base a prefix at `token[*at]` names; `*at` moves past the prefix.
+unsigned base_at(const std::uint8_t* token, int length, int* at) {
+  if (*at == length) return 10;
+  switch (token[*at]) {
+    case '$': *at += 1; return 16;
+    case '%': *at += 1; return 2;
+    case '&': *at += 1; return 8;
+    case '0':
+      if (*at + 1 < length && (token[*at + 1] == 'x' || token[*at + 1] == 'X')) {
+        *at += 2;
+        return 16;
+      }
+      return 10;
+    default: return 10;
+  }
+}
+
+// Eight digits of any base fit 32 bits (16^8 = 2^32): they need no limit
+// test. Past them a magnitude beyond every limit stops the conversion, so it
+// never grows past 36 bits.
+constexpr int digits_that_fit = 8;
+constexpr std::uint64_t beyond_every_limit = 0xFFFFFFFFu;
+
 }  // namespace
 
-bool parse_int_any_base(const std::uint8_t* token, int length, std::int32_t* value) {
-  int at = 0;
-  const bool negative = token[0] == '-';
-  if (token[0] == '+' || token[0] == '-') ++at;
-  unsigned base = 10;
-  if (at < length) {
-    switch (token[at]) {
-      case '$': base = 16, at += 1; break;
-      case '%': base = 2, at += 1; break;
-      case '&': base = 8, at += 1; break;
-      case '0':
-        if (at + 1 < length && (token[at + 1] == 'x' || token[at + 1] == 'X')) base = 16, at += 2;
-        break;
-    }
-  }
+bool parse_int(const std::uint8_t* token, int length, std::int32_t* value) {
+  const Sign sign = sign_of(token[0]);
+  int at = sign.length;
+  const unsigned base = base_at(token, length, &at);
   if (at == length) return false;
-  const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
   std::uint64_t magnitude = 0;
+  const int fast_end = length - at > digits_that_fit ? at + digits_that_fit : length;
+  for (; at < fast_end; ++at) {
+    const unsigned digit = digit_values[token[at]];
+    if (digit >= base) return false;
+    magnitude = magnitude * base + digit;
+  }
   for (; at < length; ++at) {
     const unsigned digit = digit_values[token[at]];
     if (digit >= base) return false;
     magnitude = magnitude * base + digit;
-    if (magnitude > limit) return false;
+    if (magnitude > beyond_every_limit) return false;
   }
-  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-  if (negative) bits = 0u - bits;
-  *value = static_cast<std::int32_t>(bits);
-  return true;
+  return signed_value(magnitude, sign.negative, base, value);
 }
 
 }  // namespace conrt::detail

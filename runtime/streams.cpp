@@ -91,7 +91,7 @@ bool is_token_byte(std::uint8_t c) { return c > last_blank; }
   input.position = input.end;
   while (length < token_limit && available() && is_token_byte(current())) token[length++] = bytes_of(input)[input.position++];
   if (pending != 0) return;
-  if (!parse_int(token, length, &destination)) pending = 106;
+  if (!parse_int(token, length, &destination)) refuse_token(destination);
 }
 
 // ---- Output ----
@@ -160,33 +160,15 @@ void read_int_in_full(std::int32_t& destination) {
     end = buffer + input.end;
   }
   if (*start == end_marker) return;  // an empty token
-  // Nearly every token is a plain decimal one of at most ten digits that ends
-  // inside the buffer: converted as it is scanned, in one pass. A magnitude
-  // of ten digits fits 64 bits; more digits are refused below, so a wrap of
-  // the sum does not matter.
-  const bool negative = *start == '-';
-  const std::uint8_t* const digits = start + (negative || *start == '+');
-  const std::uint8_t* at = digits;
-  std::uint64_t magnitude = 0;
-  for (unsigned digit; at < end && (digit = static_cast<unsigned>(*at) - '0') <= 9; ++at) magnitude = magnitude * 10 + digit;
-  if (at < end && !is_token_byte(*at) && at != digits && at - digits <= 10) {
-    input.position = static_cast<int>(at - buffer);
-    if (magnitude > 2147483647u + static_cast<std::uint64_t>(negative)) {
-      pending = 106;
-      return;
-    }
-    const std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-    destination = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    return;
-  }
-  // Any other token: collected whole, then converted.
+  // The token: whole in the buffer, or running up to its end, when it is
+  // collected across refills.
   const int room = input.end - input.position;
   const int most = room < token_limit ? room : token_limit;
   int length = 1;
   while (length < most && is_token_byte(start[length])) ++length;
   if (length == room && length < token_limit) return read_split_token(destination, start, length);
   input.position += length;
-  if (!parse_int(start, length, &destination)) pending = 106;
+  if (!parse_int(start, length, &destination)) refuse_token(destination);
 }
 
 }  // namespace detail

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/abssweep/events.hpp"
-#include "tests/abssweep_literal.hpp"
+#include "abssweep_literal.hpp"
+#include "events.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "abssweep_literal.hpp"
 #include "expect.hpp"
 #include "limits.hpp"
 #include "target.hpp"
-#include "tests/abssweep_literal.hpp"
 
 namespace {
 
@@ -27,13 +27,7 @@ struct Pair {
   long long centre, radius;
 };
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("abssweep"), input, options);
-}
-
-harness::Result run(const std::string& input, const harness::Options& options) {
+harness::Result run(const std::string& input, const harness::Options& options = {}) {
   return harness::run(harness::program("abssweep"), input, options);
 }
 

@@ -1,7 +1,7 @@
-// conrt's fast paths against straightforward transcriptions.
-// Categories: the word-at-a-time digit scan and conversion, in-process, on
-// random bytes (every byte value, digits favoured) against a byte-by-byte
-// count and value; and end to end, plain decimal tokens (the inline path of
+// conrt's fast paths against plain byte-by-byte references.
+// Categories: the 16-byte digit run of a token, in-process, on random bytes
+// (every byte value, digits favoured) against a byte-by-byte count and value;
+// and end to end, plain decimal tokens (the inline path of
 // read_int) of every length with and without a sign, laid out so that every
 // token starts at every offset of the 256-byte buffer, echoed through
 // write_int (whose inline paths then write at every offset of its buffer),
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,8 +20,6 @@
 namespace {
 
 using conrt::detail::decimal_digits;
-using conrt::detail::leading_digits;
-using conrt::detail::value_of_digits;
 
 bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -38,14 +35,7 @@ std::uint8_t random_byte(std::mt19937& random) {
   }
 }
 
-std::uint64_t word_of(const std::uint8_t* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, 8);
-  return word;
-}
-
-TEST(WordDigits, CountAndValueAgreeWithByteByByteOnRandomBytes) {
-  if (!conrt::detail::words_in_order) GTEST_SKIP() << "the word paths serve little-endian machines only";
+TEST(DecimalDigits, CountAndValueAgreeWithByteByByteOnRandomBytes) {
   std::mt19937 random(2026);
   for (int round = 0; round < 2000000; ++round) {
     std::uint8_t bytes[16];
@@ -54,33 +44,12 @@ TEST(WordDigits, CountAndValueAgreeWithByteByByteOnRandomBytes) {
     for (int i = 0; i < 16; ++i) bytes[i] = i < run ? static_cast<std::uint8_t>('0' + random() % 10) : random_byte(random);
     int count = 0;
     while (count < 16 && is_digit(bytes[count])) ++count;
-    ASSERT_EQ(leading_digits(word_of(bytes)), count < 8 ? count : 8) << round;
-    for (int take = 1; take <= (count < 8 ? count : 8); ++take) {
-      std::uint32_t value = 0;
-      for (int i = 0; i < take; ++i) value = value * 10 + (bytes[i] - '0');
-      ASSERT_EQ(value_of_digits(word_of(bytes), take), value) << round << " " << take;
-    }
     std::uint64_t magnitude = 77;
     ASSERT_EQ(decimal_digits(bytes, &magnitude), count) << round;
     if (count >= 1 && count <= 10) {
       std::uint64_t value = 0;
       for (int i = 0; i < count; ++i) value = value * 10 + (bytes[i] - '0');
       ASSERT_EQ(magnitude, value) << round;
-    }
-  }
-}
-
-TEST(WordDigits, EveryByteValueEndsARunOrNot) {
-  if (!conrt::detail::words_in_order) GTEST_SKIP() << "the word paths serve little-endian machines only";
-  // Each byte value in each position after a run of nines (the largest digit
-  // values, which carry the most in a conversion).
-  for (int position = 0; position < 8; ++position) {
-    for (int c = 0; c < 256; ++c) {
-      std::uint8_t bytes[16];
-      std::memset(bytes, '9', sizeof bytes);
-      bytes[position] = static_cast<std::uint8_t>(c);
-      const int expected = is_digit(static_cast<std::uint8_t>(c)) ? 8 : position;
-      ASSERT_EQ(leading_digits(word_of(bytes)), expected) << position << " " << c;
     }
   }
 }

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "conrt_tokens.hpp"
 #include "expect.hpp"
+#include "stop_modes.hpp"
 #include "target.hpp"
-#include "tests/fixtures/stop_modes.hpp"
 
 namespace {
 
@@ -42,26 +43,15 @@ void expect_runs(const std::string& program, const std::vector<CheckedCase>& cas
   harness::expect_checked_cases(program, cases, options, -1);
 }
 
+// The shared token table (conrt_tokens.hpp), each token after two blanks.
 TEST(Tokens, ValuesOfEachForm) {
-  const std::vector<std::pair<std::string, const char*>> table = {
-      {"  -17", "-17"}, {"+5", "5"}, {"007", "7"}, {"-0", "0"}, {"$1F", "31"}, {"0x1f", "31"},
-      {"0X1F", "31"}, {"%101", "5"}, {"&17", "15"}, {"2147483647", "2147483647"},
-      {"-2147483648", "-2147483648"}, {"$FFFFFFFF", "-1"}, {"$80000000", "-2147483648"}, {"-$1", "-1"},
-      {"-$FFFFFFFF", "1"}, {"-0x10", "-16"}, {"$ff", "255"}, {"%11111111111111111111111111111111", "-1"},
-      {"&37777777777", "-1"}, {"0", "0"}, {"0000000000000000000000000000000000000000042", "42"},
-      {"+$7FFFFFFF", "2147483647"}, {"-%0", "0"},
-  };
-  for (const auto& [token, value] : table)
-    expect_run(harness::fixture("tokens"), {token.c_str(), "1 " + token, lines_of({value}), 0});
+  for (const auto& [token, value] : conrt_tokens::values())
+    expect_run(harness::fixture("tokens"), {token.c_str(), "1  " + token, lines_of({std::to_string(value).c_str()}), 0});
 }
 
 TEST(Tokens, MalformedOrTooLargeStopWith106) {
-  const std::vector<std::string> table = {
-      "2147483648", "-2147483649", "$100000000", "+2147483648", "-", "+", "$", "0x", "-%", "&",
-      "12a", "1.5", "0x1G", "%102", "&8", "1-", "3,4", "12abc", "$-1", "--1", "+-5", "x", "0x-1",
-      "5\xC8", "5\x7F", "99999999999999999999999",
-  };
-  for (const auto& token : table) expect_run(harness::fixture("tokens"), {token.c_str(), "2 4 " + token + " 9", "4\r\n", 106});
+  for (const auto& token : conrt_tokens::refused())
+    expect_run(harness::fixture("tokens"), {token.c_str(), "2 4 " + token + " 9", "4\r\n", 106});
 }
 
 TEST(Tokens, BlanksEndOfInputAndBufferBoundaries) {

@@ -1,11 +1,11 @@
 // conrt's number text in-process: the token conversion and the decimal
 // formatting as pure functions.
 // Categories: every token form with its value; the limits at each base;
-// failing forms; the fast conversion against a step-by-step transcription of
-// the token syntax on random tokens; decimal text at every length boundary
+// failing forms; the fast conversion against a plain step-by-step reference
+// of the token syntax on random tokens; decimal text at every length boundary
 // and against std::to_string on random values; and end to end, random tokens
 // with random blanks between them read through the runtime's buffers (so
-// that tokens fall across every refill point) against the transcription.
+// that tokens fall across every refill point) against that reference.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "conrt_text.hpp"
+#include "conrt_tokens.hpp"
 #include "expect.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 
@@ -34,49 +35,19 @@ std::optional<std::int32_t> parse(const std::string& token) {
 using oracles::literal_parse;
 
 TEST(ParseInt, EveryFormAndTheLimitsOfEachBase) {
-  const std::string zeros(240, '0');
-  const std::vector<std::pair<std::string, std::int32_t>> table = {
-      // decimal
-      {"0", 0}, {"00", 0}, {"-0", 0}, {"+0", 0}, {"7", 7}, {"+5", 5}, {"-17", -17}, {"007", 7},
-      {"2147483647", 2147483647}, {"+2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"-2147483647", -2147483647}, {"0000000002147483647", 2147483647}, {"-00000000002147483648", INT32_MIN},
-      {zeros + "42", 42}, {"1000000000", 1000000000}, {"999999999", 999999999},
-      // 255 bytes, the longest token
-      {std::string(253, '0') + "42", 42}, {"-" + std::string(244, '0') + "2147483648", INT32_MIN},
-      {"$" + std::string(246, '0') + "FFFFFFFF", -1}, {"-%" + std::string(252, '0') + "1", -1},
-      // hexadecimal
-      {"$1F", 31}, {"$1f", 31}, {"0x1f", 31}, {"0X1F", 31}, {"$0", 0}, {"0x0", 0}, {"$FFFFFFFF", -1},
-      {"0xffffffff", -1}, {"$80000000", INT32_MIN}, {"$7FFFFFFF", INT32_MAX}, {"-$1", -1}, {"-$FFFFFFFF", 1},
-      {"-0x80000000", INT32_MIN}, {"+$10", 16}, {"$" + zeros + "ABC", 0xABC}, {"0x00000000FFFFFFFF", -1},
-      // binary
-      {"%101", 5}, {"%0", 0}, {"-%0", 0}, {"-%1", -1}, {"%" + std::string(32, '1'), -1},
-      {"%1" + std::string(31, '0'), INT32_MIN},
-      // octal
-      {"&17", 15}, {"&0", 0}, {"&37777777777", -1}, {"&20000000000", INT32_MIN}, {"-&10", -8},
-  };
-  for (const auto& [token, value] : table) {
+  for (const auto& [token, value] : conrt_tokens::values()) {
     SCOPED_TRACE(token);
     EXPECT_EQ(parse(token), std::optional<std::int32_t>(value));
   }
 }
 
 TEST(ParseInt, FailingForms) {
-  const std::vector<std::string> table = {
-      // too large for the base
-      "2147483648", "+2147483648", "-2147483649", "4294967296", "9999999999", "-9999999999", "99999999999",
-      "00000000002147483648", "$100000000", "0x100000000", "-$100000000", "%1" + std::string(32, '0'),
-      "&40000000000", "$" + std::string(9, 'F'), std::string(245, '0') + "2147483648",
-      std::string(254, '0') + "x", "-" + std::string(253, '0') + "-",
-      // a sign or prefix without digits
-      "-", "+", "$", "%", "&", "0x", "0X", "-0x", "+$", "-%", "-&",
-      // a byte that is no digit of the base
-      "12a", "1.5", "3,4", "1-", "x", "0x1G", "$G", "%102", "%2", "&8", "&9", "0b1", "0xx1", "$-1", "--1",
-      "+-5", "-+5", "0x-1", "1e5", "\xC8", "5\x7F", "$ 1", "12abc", "0$1",
-  };
-  for (const auto& token : table) {
+  for (const auto& token : conrt_tokens::refused()) {
     SCOPED_TRACE(token);
     EXPECT_EQ(parse(token), std::nullopt);
   }
+  // A blank inside is no part of a token: refused as a whole.
+  EXPECT_EQ(parse("$ 1"), std::nullopt);
 }
 
 // Random tokens built from the pieces of the syntax, so that most are near a

@@ -1,5 +1,5 @@
-// crossbatch end to end on random grids against a step-by-step transcription
-// of its covering: the scan tried centre by centre with each of the ten cell
+// crossbatch end to end on random grids against a plain step-by-step
+// reference of its covering: the scan tried centre by centre with each of the ten cell
 // tests on its own, the acceptance check cell by cell, the output cell by
 // cell. Grids of 0 and 1 of every density, now and then other values (2, -1,
 // and 65537, which is kept as 1), sizes around the 3 x 3 limit and up to

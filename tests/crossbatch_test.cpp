@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cross_arms.hpp"
 #include "expect.hpp"
 #include "target.hpp"
 
@@ -69,6 +70,32 @@ TEST(Crossbatch, Coverings) {
       {"a negative count", "-2\n" + plus, "", 0},
       {"empty input", "", "", 0},
   };
+  harness::expect_checked_cases(harness::program("crossbatch"), table);
+}
+
+// Each cell of a would-be cross left out in turn, the centre and each arm,
+// in the middle and at every edge: a spoiled cross is not placed, its 1s
+// stay uncovered and the test case is rejected; an intact one is written
+// with its number, 2 after a first cross.
+TEST(Crossbatch, EveryArmOfACrossSingly) {
+  std::vector<CheckedCase> table = {
+      {"right arm missing at the middle of 3 x 3", "1\n3 3\n0 1 0\n1 1 0\n0 1 0\n", rejected, 0},
+  };
+  for (const auto& [spoil_with, after_first] : {std::pair{0, false}, std::pair{2, false}, std::pair{0, true}}) {
+    for (const cross_arms::Case& one : cross_arms::cases(spoil_with, after_first)) {
+      std::string out;
+      bool uncovered = false;
+      for (std::size_t r = 0; r < one.cells.size(); ++r) {
+        for (std::size_t c = 0; c < one.cells[r].size(); ++c) {
+          uncovered |= one.cells[r][c] == 1 && one.cover[r][c] == 0;
+          out += std::to_string(one.cover[r][c]) + " ";
+        }
+        out += "\r\n";
+      }
+      table.push_back({one.name + ", spoiled by " + std::to_string(spoil_with), "1\n" + cross_arms::input(one.cells),
+                       uncovered ? rejected : out, 0});
+    }
+  }
   harness::expect_checked_cases(harness::program("crossbatch"), table);
 }
 

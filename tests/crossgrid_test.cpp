@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cross_arms.hpp"
 #include "expect.hpp"
 #include "target.hpp"
 
@@ -21,11 +22,7 @@ using namespace std::chrono_literals;
 
 using harness::Case;
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("crossgrid"), input, options);
-}
+harness::Result run(const std::string& input) { return harness::run(harness::program("crossgrid"), input); }
 
 void check_table(const std::vector<Case>& cases) { harness::expect_cases(harness::program("crossgrid"), cases); }
 
@@ -52,6 +49,31 @@ TEST(Crossgrid, Covering) {
       {"7 never covered", "1 3 3 0 1 0 1 7 1 0 1 0", "-1\n"},
       {"blank kinds and plus signs", "1\r\n3\t3\v+0 +1 0\f1 1 1\n\n0 1 0", "010\n111\n010\n"},
   });
+}
+
+// Each cell of a would-be cross left out in turn, the centre and each arm,
+// in the middle and at every edge: the cross is placed only when all five
+// hold 1. Alone in its grid a spoiled cross leaves -1; after a first cross
+// its cells print as the 1s (or the other value) they hold, where an intact
+// one prints as cross 2.
+TEST(Crossgrid, EveryArmOfACrossSingly) {
+  std::vector<Case> table;
+  for (const auto& [spoil_with, after_first] : {std::pair{0, false}, std::pair{2, false}, std::pair{0, true}}) {
+    for (const cross_arms::Case& one : cross_arms::cases(spoil_with, after_first)) {
+      std::string out;
+      bool placed = false;
+      for (std::size_t r = 0; r < one.cells.size(); ++r) {
+        for (std::size_t c = 0; c < one.cells[r].size(); ++c) {
+          placed |= one.cover[r][c] != 0;
+          out += std::to_string(one.cover[r][c] != 0 ? one.cover[r][c] : std::abs(one.cells[r][c]));
+        }
+        out += "\n";
+      }
+      table.push_back({one.name + ", spoiled by " + std::to_string(spoil_with), "1\n" + cross_arms::input(one.cells),
+                       placed ? out : "-1\n"});
+    }
+  }
+  check_table(table);
 }
 
 // A 3-row strip with twelve crosses side by side: numbers of two digits are

@@ -85,25 +85,6 @@ void expect_failure(const Program& program, const harness::Result& result, int c
   }
 }
 
-TEST(Faults, InputThatCannotBeRead) {
-  for (const auto& program : programs) {
-    SCOPED_TRACE(program.name);
-    expect_failure(program, harness::run(harness::program(program.name), "", {.source = Source::closed}), 9);
-    expect_failure(program, harness::run(harness::program(program.name), "", {.source = Source::directory}), 21);
-  }
-}
-
-TEST(Faults, OutputThatCannotBeWritten) {
-  for (const auto& program : programs) {
-    SCOPED_TRACE(program.name);
-    const std::string input = example(program.name);
-    for (auto sink : {Sink::full, Sink::closed_pipe}) {
-      auto result = harness::run(harness::program(program.name), input, {.sink = sink});
-      expect_failure(program, result, 101);
-    }
-  }
-}
-
 TEST(Faults, InputShapesGiveTheSameAnswer) {
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
@@ -343,9 +324,12 @@ TEST(Faults, EachProgramOnOutputThatCannotBeWritten) {
   for (const auto& row : io_failures) {
     const bool checked = is_checked(row.name);
     const std::string cannot_write = checked ? "" : std::string(row.name) + ": cannot write standard output\n";
+    // The row's own runs and the program's shipped example.
+    std::vector<std::string> inputs = row.unwritable_inputs;
+    inputs.push_back(example(row.name));
     for (const auto sink : {Sink::full, Sink::closed_pipe}) {
       const std::string where = sink == Sink::full ? "full device" : "closed pipe";
-      for (const auto& input : row.unwritable_inputs) {
+      for (const auto& input : inputs) {
         SCOPED_TRACE(std::string(row.name) + ", " + where + ", input " + input);
         harness::expect_result(harness::run(harness::program(row.name), input, {.sink = sink}), "",
                                checked ? 101 : 1, cannot_write);

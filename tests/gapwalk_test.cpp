@@ -156,7 +156,7 @@ std::int64_t index(std::int64_t k) {
   return k;
 }
 
-// The walk transcribed step by step: `given` are the positions as read
+// The walk as a plain step-by-step reference: `given` are the positions as read
 // (missing ones are 0), the sort is the exchange sort itself.
 Outcome reference(std::int64_t N, std::int64_t V, std::int64_t D, const std::vector<std::int64_t>& given) {
   std::vector<std::int64_t> A(3001, 0);

@@ -158,7 +158,7 @@ struct Outcome {
 // A signed 32-bit value from a wider one, modulo 2^32.
 std::int32_t wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
-// majcost transcribed step by step on character codes, with 64-bit
+// majcost as a plain step-by-step reference on character codes, with 64-bit
 // arithmetic cut to 32 bits after every step. `text` is the word as read,
 // at most 100 characters.
 Outcome reference(const std::string& text) {

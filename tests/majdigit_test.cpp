@@ -106,8 +106,8 @@ struct Outcome {
   bool filled_to_majority = false;  // the fill's counter passed n
 };
 
-// majdigit transcribed step by step, with the digit-array procedures, on its
-// own cells: `c` is the word as read.
+// majdigit as a plain step-by-step reference, with the digit-array
+// procedures, on its own cells: `c` is the word as read.
 class Reference {
  public:
   explicit Reference(const std::string& c) : c_(c) {}

@@ -81,13 +81,17 @@ void expect_places(const std::string& program, bool calls_apart) {
   }
 }
 
-TEST(ErrorPlaces, EachCheckAndEachCallNamesItsOwnLine) { expect_places(harness::fixture("places"), true); }
+TEST(ErrorPlaces, EachCheckAndEachCallNamesItsOwnLine) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information for addr2line";
+  expect_places(harness::fixture("places"), true);
+}
 
 // The same program built with only the flags of the pkg-config module, none
 // of GCC's merging options: the checks keep their own places all the same.
 // Under GCC two calls of one procedure may then share a return; clang keeps
 // them apart through the procedure's attributes.
 TEST(ErrorPlaces, ChecksKeepTheirPlacesWithoutMergingOptions) {
+  if (harness::bundled()) GTEST_SKIP() << "built from the library and header alone, not as a bundle";
 #if defined(__clang__)
   expect_places(harness::fixture("places_plain"), true);
 #else

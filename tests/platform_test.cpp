@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -23,7 +28,11 @@ struct Pipe {
   int read_end = -1, write_end = -1;
   Pipe() {
     int p[2];
+#if defined(_WIN32)
+    if (_pipe(p, 1 << 16, _O_BINARY) == 0) {
+#else
     if (pipe(p) == 0) {
+#endif
       read_end = p[0];
       write_end = p[1];
     }
@@ -36,7 +45,16 @@ struct Pipe {
   Pipe& operator=(const Pipe&) = delete;
 };
 
+#if defined(_WIN32)
+const char* const null_device = "NUL";
+void make_nonblocking(int handle) {
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+  SetNamedPipeHandleState(reinterpret_cast<HANDLE>(_get_osfhandle(handle)), &mode, nullptr, nullptr);
+}
+#else
+const char* const null_device = "/dev/null";
 void make_nonblocking(int handle) { fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK); }
+#endif
 
 TEST(Platform, FailedReadsGiveTheSystemsErrorNumber) {
   struct Case {
@@ -45,8 +63,10 @@ TEST(Platform, FailedReadsGiveTheSystemsErrorNumber) {
     std::uint16_t number;
   };
   const std::vector<Case> cases = {
-      {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},              // EISDIR
-      {"a handle open for writing only", [] { return open("/dev/null", O_WRONLY); }, 9},  // EBADF
+#if !defined(_WIN32)  // Windows opens no directory as a file
+      {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},  // EISDIR
+#endif
+      {"a handle open for writing only", [] { return open(null_device, O_WRONLY); }, 9},  // EBADF
       {"no handle at all", [] { return -1; }, 9},                                         // EBADF
   };
   for (const auto& row : cases) {
@@ -78,6 +98,10 @@ TEST(Platform, AnEmptyNonblockingPipeIsWaitedOn) {
 }
 
 TEST(Platform, AFullNonblockingPipeIsWaitedOn) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows gives anonymous pipes no non-blocking writes but the legacy PIPE_NOWAIT mode, in which "
+                  "(under wine) a write larger than the room left fails rather than taking part";
+#endif
   Pipe pipe;
   ASSERT_GE(pipe.read_end, 0);
   make_nonblocking(pipe.write_end);
@@ -114,14 +138,21 @@ TEST(Platform, APipeWithoutReaderIsAFailedWriteNotTheEnd) {
 TEST(Platform, OnlyATerminalIsAConsole) {
   Pipe pipe;
   EXPECT_FALSE(platform::is_console(pipe.write_end));
-  const int null = open("/dev/null", O_WRONLY);
+  const int null = open(null_device, O_WRONLY);
   EXPECT_FALSE(platform::is_console(null)) << "a character device, but no terminal";
   close(null);
+#if defined(_WIN32)
+  const int console = open("CONOUT$", O_WRONLY);
+  if (console < 0) GTEST_SKIP() << "no console window here";
+  EXPECT_TRUE(platform::is_console(console));
+  close(console);
+#else
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal here";
   EXPECT_TRUE(platform::is_console(slave));
   close(master);
   close(slave);
+#endif
 }
 
 bool inside(const platform::Module& module, std::uintptr_t address) {

@@ -22,7 +22,7 @@
 #include "limits.hpp"
 #include "target.hpp"
 #include "run.hpp"
-#include "tests/oracles/stream_reads.hpp"
+#include "stream_reads.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/oracles/sortdown_scan.hpp"
+#include "sortdown_scan.hpp"
 
 namespace {
 

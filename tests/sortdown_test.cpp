@@ -20,11 +20,7 @@ struct Case {
   int status = 0;
 };
 
-harness::Result run(const std::string& input, harness::Sink sink = harness::Sink::file) {
-  harness::Options options;
-  options.sink = sink;
-  return harness::run(harness::program("sortdown"), input, options);
-}
+harness::Result run(const std::string& input) { return harness::run(harness::program("sortdown"), input); }
 
 void check_table(const std::vector<Case>& cases) {
   for (const auto& c : cases) {

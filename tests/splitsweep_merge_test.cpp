@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "programs/splitsweep/merge.hpp"
-#include "programs/splitsweep/sort_few.hpp"
+#include "merge.hpp"
+#include "sort_few.hpp"
 
 namespace {
 

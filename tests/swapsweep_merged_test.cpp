@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
-#include "programs/swapsweep/merged_sweep.hpp"
-#include "tests/swapsweep_cases.hpp"
+#include "exchange_sort.hpp"
+#include "merged_sweep.hpp"
+#include "swapsweep_cases.hpp"
 
 namespace {
 
@@ -73,37 +73,20 @@ TEST(SwapsweepMerged, DeclinesWhereAStartMeetsAnEnd) {
   }
 }
 
-// Keys around a random base, spread over up to 2^`most_shift`: 0 to
-// (most_shift + 10) / 11 digits; the sort declines past three.
-template <typename Key>
-void expect_radix_sorts_as_std_sort(std::mt19937_64& random, int most_shift) {
-  for (int round = 0; round < 400; ++round) {
-    const int shift = static_cast<int>(random() % most_shift);
-    const Key base = static_cast<Key>(random());
-    std::vector<Key> key(random() % 3000), spare;
-    for (Key& k : key) k = static_cast<Key>(base + (random() >> (63 - shift)) % 4);
-    for (Key& k : key) k = random() % 5 == 0 ? base : static_cast<Key>(k + (random() % 2 ? 0 : random() >> (64 - shift - 1)));
-    std::vector<Key> sorted = key;
-    std::sort(sorted.begin(), sorted.end());
-    const std::uint64_t spread = sorted.empty() ? 0 : sorted.back() - sorted.front();
-    const bool fits = spread >> 33 == 0;
-    std::vector<Key> got = key;
-    ASSERT_EQ(swapsweep::radix_sort(got, spare), fits || key.size() < 2) << round;
-    if (fits) {
-      ASSERT_EQ(got, sorted) << round;
-    }
-  }
-}
-
-TEST(SwapsweepMerged, RadixSortsAsStdSortAtEveryDigitCount) {
-  std::mt19937_64 random(22);
-  {
-    SCOPED_TRACE("64-bit keys");
-    expect_radix_sorts_as_std_sort<std::uint64_t>(random, 40);  // spreads of 1 to 2^40: 0 to 4 digits
-  }
-  {
-    SCOPED_TRACE("32-bit keys");
-    expect_radix_sorts_as_std_sort<std::uint32_t>(random, 31);  // the whole 32-bit range
+// Positions whose spread is just within and just past the three digits the
+// merged sweep sorts: past them it declines, within them it answers.
+TEST(SwapsweepMerged, DeclinesPastThirtyThreeBits) {
+  struct Row {
+    std::int64_t far;  // the position of the last end; the others lie at 0..3
+    std::int64_t want;
+  };
+  const Row rows[] = {
+      {(std::int64_t{1} << 32) - 1, 2}, {std::int64_t{1} << 32, 2},        {(std::int64_t{1} << 33) - 1, 2},
+      {std::int64_t{1} << 33, -1},      {(std::int64_t{1} << 33) + 1, -1},
+  };
+  for (const Row& row : rows) {
+    const std::vector<std::int64_t> position = {0, 3, 1, row.far};
+    EXPECT_EQ(swapsweep::merged_sweep(std::span<const std::int64_t>(position)), row.want) << row.far;
   }
 }
 

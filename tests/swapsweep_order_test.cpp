@@ -11,13 +11,15 @@
 #include <span>
 #include <vector>
 
-#include "order/bits.hpp"
-#include "order/cells.hpp"
-#include "order/group_order.hpp"
-#include "order/position_sort.hpp"
-#include "order/positions.hpp"
-#include "order/reciprocal.hpp"
-#include "order/run_starts.hpp"
+#include "bits.hpp"
+#include "cells.hpp"
+#include "exchange_order.hpp"
+#include "exchange_sort.hpp"
+#include "group_order.hpp"
+#include "position_sort.hpp"
+#include "positions.hpp"
+#include "reciprocal.hpp"
+#include "run_starts.hpp"
 
 namespace {
 
@@ -261,6 +263,152 @@ TEST(SwapsweepPositions, KeepEveryPositionThroughGrowthAndWidening) {
     widened += wide_from < count;
   }
   EXPECT_GT(widened, 100);
+}
+
+// Every size at which the exchange order changes its way, at the size
+// itself and one either side, against the literal exchange sort.
+
+// The exchange order of the positions as 64-bit ones, as 32-bit ones where
+// they fit, and pushed into Positions, each against the literal sort.
+void expect_literal_order(const std::vector<std::int64_t>& position) {
+  const std::vector<std::uint32_t> literal = swapsweep::literal_exchange_order(position);
+  ASSERT_EQ(swapsweep::exchange_order(position), literal);
+  if (fits_32_bits(position)) {
+    const std::vector<std::int32_t> narrow(position.begin(), position.end());
+    ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "32-bit";
+  }
+  swapsweep::Positions pushed;
+  for (const std::int64_t p : position) pushed.push_back(p);
+  ASSERT_EQ(swapsweep::exchange_order(pushed), literal) << "pushed";
+}
+
+// How the records below the group lie around its members in input order:
+// every low record after the members (all of them queued, the queue turned
+// by none until the group comes out), a few low records after each member
+// and many after all (queued and turned), all before (none queued).
+enum class Lows { after, between, before };
+
+// A group of m records at one position, the only position held by more than
+// two records; every other record has a position of its own, below the group
+// (about three times m of them) and a few above. `step` spreads the
+// positions apart: 1 keeps them few enough for one counting pass, a large
+// step sends them through the radix sort.
+std::vector<std::int64_t> one_group(std::mt19937_64& random, std::uint32_t m, Lows lows, std::int64_t step) {
+  std::int64_t low = 0, high = 0;
+  const auto next_low = [&] { return -step * ++low; };
+  const auto next_high = [&] { return step * ++high; };
+  std::vector<std::int64_t> position;
+  if (lows == Lows::before)
+    for (std::uint32_t i = 0; i < 3 * m; ++i) position.push_back(next_low());
+  for (std::uint32_t i = 0; i < m; ++i) {
+    position.push_back(0);
+    if (lows == Lows::between)
+      for (std::uint64_t k = random() % 3; k-- > 0;) position.push_back(next_low());
+    if (random() % 5 == 0) position.push_back(next_high());
+  }
+  if (lows != Lows::before)
+    for (std::uint32_t i = 0; i < 3 * m; ++i) position.push_back(next_low());
+  return position;
+}
+
+TEST(SwapsweepOrderThresholds, GroupSizes) {
+  // A group alone, a pair, the smallest general group; the byte-wide cells
+  // moved 16 at a time; the largest group whose cells fit a byte; the set of
+  // free cells a word, and a node of words, long; turns by reciprocal.
+  std::vector<std::uint32_t> sizes = {1, 2, 3};
+  for (const std::uint32_t at : {16u, 32u, swapsweep::tracked_most, 64u, 512u, swapsweep::reciprocal_most})
+    for (const std::uint32_t m : {at - 1, at, at + 1}) sizes.push_back(m);
+  std::mt19937_64 random(8);
+  for (const std::uint32_t m : sizes) {
+    for (const Lows lows : {Lows::after, Lows::between, Lows::before}) {
+      for (const std::int64_t step : {std::int64_t{1}, std::int64_t{1} << 40}) {
+        SCOPED_TRACE(testing::Message() << "group of " << m << ", lows " << static_cast<int>(lows) << ", step "
+                                        << step);
+        expect_literal_order(one_group(random, m, lows, step));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+// The group of exactly tracked_most records first among the groups of more
+// than two, so that no earlier group has made room for it: starts and ends
+// of distinct pairs meeting at one position, which the merged sweep leaves
+// to the exchange order.
+TEST(SwapsweepOrderThresholds, FirstLargeGroupAtEachSize) {
+  for (const std::uint32_t m : {swapsweep::tracked_most - 1, swapsweep::tracked_most, swapsweep::tracked_most + 1}) {
+    std::vector<std::int64_t> position;
+    for (std::int64_t r = 1; r <= m; ++r) {
+      if (r % 2 == 1) {
+        position.push_back(0), position.push_back(2 * r - 1);  // starts at 0
+      } else {
+        position.push_back(1 - 2 * r), position.push_back(0);  // ends at 0
+      }
+    }
+    SCOPED_TRACE(m);
+    expect_literal_order(position);
+  }
+}
+
+// Records of distinct, wide positions and a few ties, as many as the sort
+// by position finishes by counting places, splits in cache into buckets of
+// each width, takes into cache at once, or splits through the order first.
+TEST(SwapsweepOrderThresholds, SortSizes) {
+  std::mt19937_64 random(9);
+  std::vector<std::size_t> counts;
+  for (const std::size_t at :
+       {std::size_t{16}, std::size_t{2048}, std::size_t{4096}, swapsweep::SortLimits{}.cached_most})
+    for (const std::size_t count : {at - 1, at, at + 1}) counts.push_back(count);
+  for (const std::size_t count : counts) {
+    std::vector<std::int64_t> position;
+    for (std::size_t i = 0; i < count; ++i)
+      position.push_back(i > 0 && random() % 8 == 0 ? position[random() % i] : static_cast<std::int64_t>(random()));
+    SCOPED_TRACE(count);
+    expect_literal_order(position);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The spread of the positions around the point where one counting pass
+// with a bucket per distance gives way to the radix sort: 2048 distances,
+// or as many as there are records when they are more.
+TEST(SwapsweepOrderThresholds, CountedSpreads) {
+  std::mt19937_64 random(10);
+  for (const std::size_t count : {std::size_t{1000}, std::size_t{3000}}) {
+    const std::uint64_t at = std::max<std::uint64_t>(count, 2048);
+    for (const std::uint64_t widest : {at - 1, at, at + 1}) {
+      std::vector<std::int64_t> position = {-5, static_cast<std::int64_t>(widest) - 5};
+      while (position.size() < count) position.push_back(static_cast<std::int64_t>(random() % (widest + 1)) - 5);
+      SCOPED_TRACE(testing::Message() << count << " records, spread " << widest);
+      expect_literal_order(position);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Run starts a word each: as many records as fill a word of them, or two,
+// and one either side, with the last tie ending at the last record or
+// before it.
+TEST(SwapsweepOrderThresholds, RunStartWords) {
+  for (const std::size_t count : {63, 64, 65, 127, 128, 129}) {
+    for (const bool tie_last : {false, true}) {
+      std::vector<std::int64_t> position;
+      for (std::size_t i = 0; i < count; ++i) position.push_back(static_cast<std::int64_t>(count - i) / 3);
+      if (!tie_last) position.back() = INT64_MAX;
+      SCOPED_TRACE(testing::Message() << count << (tie_last ? ", ties at the end" : ""));
+      expect_literal_order(position);
+    }
+  }
+}
+
+// Positions at the edges of 32 bits and beyond, where they are held in 64.
+TEST(SwapsweepOrderThresholds, PositionWidths) {
+  for (const std::int64_t edge : {std::int64_t{INT32_MAX} - 1, std::int64_t{INT32_MAX}, std::int64_t{INT32_MAX} + 1,
+                                  std::int64_t{INT32_MIN} - 1, std::int64_t{INT32_MIN}, std::int64_t{INT32_MIN} + 1}) {
+    const std::vector<std::int64_t> position = {3, edge, 0, 3, edge, 0, edge, 3};
+    SCOPED_TRACE(edge);
+    expect_literal_order(position);
+  }
 }
 
 #ifndef NDEBUG

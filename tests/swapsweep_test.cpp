@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "order/exchange_sort.hpp"
-#include "order/exchange_order.hpp"
+#include "exchange_order.hpp"
+#include "exchange_sort.hpp"
 #include "expect.hpp"
 #include "run.hpp"
-#include "tests/swapsweep_cases.hpp"
+#include "swapsweep_cases.hpp"
 #include "target.hpp"
 
 namespace {
@@ -299,6 +299,26 @@ TEST(SwapsweepRun, MovesToWidePositionsMidInput) {
     const harness::Result result = run(input);
     ASSERT_EQ(result.out, literal_output(input));
     ASSERT_EQ(result.status, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One tie group of 255, 256 or 257 records, the only one of more than two,
+// from the starts and ends of distinct pairs meeting at 0 (so the exchange
+// order decides): the program prints what the literal sort gives.
+TEST(SwapsweepRun, OneTieGroupAroundTheByteTrackedSize) {
+  for (const std::int64_t m : {255, 256, 257}) {
+    std::string input = std::to_string(m) + "\n";
+    for (std::int64_t r = 1; r <= m; ++r)
+      input += r % 2 == 1 ? std::to_string(r - 1) + " " + std::to_string(r) + "\n"  // starts at 0
+                          : std::to_string(-r) + " " + std::to_string(r) + "\n";    // ends at 0
+    SCOPED_TRACE(m);
+    const harness::Result result = run(input);
+    EXPECT_EQ(result.out, literal_output(input));
+    EXPECT_EQ(result.status, 0);
   }
 }
 

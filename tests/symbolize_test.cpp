@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "expect.hpp"
 #include "message.hpp"
-#include "tests/fixtures/stop_modes.hpp"
+#include "pe_image.hpp"
+#include "stop_modes.hpp"
 
 namespace {
 
@@ -147,7 +149,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");
   const std::vector<std::pair<std::string, std::string>> table = {
       {harness::fixture("addpair-nodebug"), "has no debug information"},
-      {addpair_source, "is not an ELF program"},
+      {addpair_source, "is neither an ELF program nor a PE image"},
       {harness::program("no-such-program"), "cannot read"},
   };
   for (const auto& [program, problem] : table) {
@@ -160,6 +162,94 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   const auto usage = harness::run(harness::program("conrt-symbolize"), stopped.out);
   EXPECT_EQ(usage.status, 1);
   EXPECT_NE(usage.err.find("usage: "), std::string::npos);
+}
+
+TEST(Symbolize, AnotherProgramsMessageIsRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
+#endif
+  const auto stopped = harness::run(harness::program("addpair"), "32767 1");
+  // addpair's message given to other programs: its place lies outside their
+  // code, or in it but after no call.
+  for (const std::string other : {"gapwalk", "splitsweep", "crossbatch", "conrt-symbolize"}) {
+    SCOPED_TRACE(other);
+    const auto named = symbolize(harness::program(other), stopped.out);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out, "");
+    EXPECT_NE(named.err.find("the message comes from another"), std::string::npos) << named.err;
+    EXPECT_EQ(named.err.find('\n'), named.err.size() - 1) << "one line";
+  }
+}
+
+TEST(Symbolize, AddressesOutsideTheCodeAreRefused) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"Runtime error 201 at $7FFFFFF0\r\n  $7FFFFFF0\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
+      {"Runtime error 201 at $00000001\r\n  $00000001\r\n  $0002724A\r\n\r\n", "does not lie in the code of"},
+  };
+  for (const auto& [message, problem] : table) {
+    const auto named = symbolize(harness::program("addpair"), message);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find(problem), std::string::npos) << named.err;
+  }
+}
+
+// A stripped copy of addpair whose debug information lies in a separate file,
+// found by its build-id or its .gnu_debuglink, and refused when the file
+// there belongs to another build.
+TEST(Symbolize, SeparateDebugFiles) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  const std::string root = testing::TempDir() + "symbolize_debug_" + std::to_string(getpid());
+  const std::string program = harness::program("addpair"), other = harness::program("gapwalk");
+  const auto sh = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
+  const auto build_id = [](const std::string& file) {
+    std::string id;
+    if (FILE* pipe = popen(("readelf -n '" + file + "' | sed -n 's/.*Build ID: //p'").c_str(), "r")) {
+      char text[128] = {};
+      if (std::fgets(text, sizeof text, pipe)) id = text;
+      pclose(pipe);
+    }
+    return id.substr(0, id.find('\n'));
+  };
+  const std::string id = build_id(program);
+  ASSERT_GT(id.size(), 2u);
+  const std::string by_id = root + "/id/lib/debug/.build-id/" + id.substr(0, 2);
+  sh("mkdir -p '" + root + "/id/bin' '" + by_id + "' '" + root + "/link/bin' '" + root + "/wrong/bin' '" +
+     root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "'");
+  sh("objcopy --only-keep-debug '" + program + "' '" + by_id + "/" + id.substr(2) + ".debug'");
+  sh("objcopy --strip-debug --strip-unneeded '" + program + "' '" + root + "/id/bin/addpair'");
+  sh("objcopy --only-keep-debug '" + program + "' '" + root + "/link/bin/addpair.dbg'");
+  sh("cd '" + root + "/link/bin' && objcopy --strip-debug --add-gnu-debuglink=addpair.dbg '" + program + "' addpair");
+  sh("objcopy --only-keep-debug '" + other + "' '" + root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "/" +
+     id.substr(2) + ".debug'");
+  sh("objcopy --strip-debug '" + program + "' '" + root + "/wrong/bin/addpair'");
+
+  const auto stopped = harness::run(program, "32767 1");
+  const Named check{"main", addpair_source + ":" + line_of(addpair_source, "range_check(sum")};
+  for (const std::string copy : {"/id/bin/addpair", "/link/bin/addpair"}) {
+    SCOPED_TRACE(copy);
+    expect_named(stopped, symbolize(root + copy, stopped.out), {check, {}});
+  }
+  const auto refused = symbolize(root + "/wrong/bin/addpair", stopped.out);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("belongs to another build"), std::string::npos) << refused.err;
+  sh("rm -rf '" + root + "'");
+}
+
+TEST(Symbolize, HelpAndVersion) {
+  if (harness::bundled()) GTEST_SKIP() << "the symbolizer is the build's own, the same on both runs";
+  const auto version = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("conrt-symbolize ") + SUITE_VERSION + "\n");
+  const auto help = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, 23), "usage: conrt-symbolize ");
+  const auto unknown = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--frobnicate"}});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
 }
 
 // In process: the message's parts, and the last line's name when the
@@ -192,6 +282,79 @@ TEST(Symbolize, MessageParts) {
   EXPECT_EQ(text[10], "  $00000020  g at /a.cpp:5 (the back-trace was cut off here)");
   named[9] = {{"??", "??:0"}};
   EXPECT_EQ(lines(symbolize::annotate(cut, named))[10], "  $00000020  " + startup);
+}
+
+// In process: a PE image's base and section names, from a small image laid
+// out as the linker lays one out: a short name in place, a long one in the
+// string table after the symbols.
+class PeBytes {
+ public:
+  PeBytes(std::uint16_t magic, std::uint64_t base) : bytes_(0x200, '\0') {
+    put(0, 2, 0x5A4D);  // "MZ"
+    put(0x3C, 4, pe);
+    put(pe, 4, 0x4550);  // "PE\0\0"
+    put(pe + 4, 2, magic == 0x20B ? 0x8664 : 0x14C);  // x86-64 or x86
+    put(pe + 6, 2, 2);   // two sections
+    put(pe + 12, 4, symbols);
+    put(pe + 16, 4, 1);  // one symbol record before the string table
+    put(pe + 20, 2, optional_size);
+    put(optional, 2, magic);
+    if (magic == 0x20B) put(optional + 24, 8, base);
+    if (magic == 0x10B) put(optional + 28, 4, base);
+    bytes_.replace(sections, 5, ".text");
+    put(sections + 8, 4, 0x100);          // its size in memory
+    put(sections + 12, 4, 0x1000);        // where it lies in the image
+    put(sections + 16, 4, 0x80);          // its size in the file
+    put(sections + 20, 4, 0x400);         // where it lies in the file
+    put(sections + 36, 4, 0x60000020);    // code, executable, readable
+    bytes_.replace(sections + 40, 2, "/4");
+    bytes_.replace(strings + 4, 11, ".debug_info");
+  }
+  void put(std::size_t at, int size, std::uint64_t value) {
+    for (int i = 0; i < size; ++i) bytes_[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+  }
+  std::string& bytes() { return bytes_; }
+
+  static constexpr std::size_t pe = 0x40, optional = pe + 24, optional_size = 0xF0, sections = optional + optional_size,
+                               symbols = 0x1A0, strings = symbols + 18;
+
+ private:
+  std::string bytes_;
+};
+
+TEST(Symbolize, PeImages) {
+  for (const auto& [magic, base] : {std::pair{0x20B, 0x140000000ULL}, std::pair{0x10B, 0x400000ULL}}) {
+    PeBytes image(static_cast<std::uint16_t>(magic), base);
+    const auto read = symbolize::read_pe_image(image.bytes());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->offset_base, base);
+    EXPECT_EQ(read->sections, (std::vector<std::string>{".text", ".debug_info"}));
+    ASSERT_EQ(read->code.size(), 1u);
+    EXPECT_EQ(read->code[0].begin, 0x1000u);
+    EXPECT_EQ(read->code[0].end, 0x1000u + 0x80u) << "as far as the file holds the code";
+    EXPECT_EQ(read->code[0].file_offset, 0x400u);
+    EXPECT_EQ(read->machine, magic == 0x20B ? 62 : 0);  // EM_X86_64
+  }
+  struct Broken {
+    const char* name;
+    void (*spoil)(PeBytes&);
+  };
+  const std::vector<Broken> table = {
+      {"no MZ", [](PeBytes& b) { b.bytes()[0] = 'X'; }},
+      {"PE header offset past the end", [](PeBytes& b) { b.put(0x3C, 4, 0xFFFFFFF0); }},
+      {"no PE signature", [](PeBytes& b) { b.put(PeBytes::pe, 4, 0); }},
+      {"unknown optional header", [](PeBytes& b) { b.put(PeBytes::optional, 2, 0x107); }},
+      {"section table past the end", [](PeBytes& b) { b.put(PeBytes::pe + 6, 2, 0xFFFF); }},
+      {"long name past the string table", [](PeBytes& b) { b.bytes().replace(PeBytes::sections + 40, 4, "/999"); }},
+      {"long name not a number", [](PeBytes& b) { b.bytes().replace(PeBytes::sections + 40, 3, "/4x"); }},
+      {"cut short", [](PeBytes& b) { b.bytes().resize(PeBytes::optional + 10); }},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    PeBytes image(0x20B, 0x140000000);
+    c.spoil(image);
+    EXPECT_FALSE(symbolize::read_pe_image(image.bytes()));
+  }
 }
 
 }  // namespace

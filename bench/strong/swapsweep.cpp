@@ -8,8 +8,8 @@
 // include.
 #include <span>
 
+#include "exchange_order.hpp"
 #include "io.hpp"
-#include "order/exchange_order.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// conrt's token conversion and decimal formatting against their step-by-step
-// transcriptions. The input is one token (1 to 255 bytes, the longest the
+// conrt's token conversion and decimal formatting against plain step-by-step
+// references (conrt_text.hpp). The input is one token (1 to 255 bytes, the longest the
 // runtime hands over; longer inputs are cut there); its first four bytes are
 // also a value to format.
 #include <cstddef>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/targets/fuzz_input.hpp"
+#include "conrt_text.hpp"
+#include "fuzz_input.hpp"
 #include "number_text.hpp"
-#include "tests/oracles/conrt_text.hpp"
 
 namespace {
 
@@ -46,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string token(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
   compare_conversion(token, "parse_int", conrt::detail::parse_int);
-  compare_conversion(token, "parse_int_any_base", conrt::detail::parse_int_any_base);
   std::uint32_t bits = 0;
   std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);
   compare_formatting(static_cast<std::int32_t>(bits));

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/targets/fuzz_input.hpp"
-#include "tests/oracles/stream_reads.hpp"
+#include "fuzz_input.hpp"
+#include "stream_reads.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/targets/fuzz_input.hpp"
-#include "tests/oracles/sortdown_scan.hpp"
+#include "fuzz_input.hpp"
+#include "sortdown_scan.hpp"
 
 namespace {
 

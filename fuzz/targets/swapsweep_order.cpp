@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/targets/fuzz_input.hpp"
-#include "order/exchange_order.hpp"
-#include "order/exchange_sort.hpp"
+#include "exchange_order.hpp"
+#include "exchange_sort.hpp"
+#include "fuzz_input.hpp"
 
 namespace {
 

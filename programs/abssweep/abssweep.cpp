@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "events.hpp"
+#include "output.hpp"
 #include "platform.hpp"
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 using abssweep::MAX;
 using abssweep::N;

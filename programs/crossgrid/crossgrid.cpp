@@ -9,9 +9,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "output.hpp"
 #include "platform.hpp"
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 int t, n, m;
 int matrix[502][502];

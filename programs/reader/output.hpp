@@ -77,8 +77,6 @@ class Output {
     return !failed_;
   }
 
-  bool failed() const { return failed_; }
-
  private:
   void drain() {
     if (!failed_ && used_ > 0) failed_ = !write_all(handle_, std::string_view(buffer_, used_));

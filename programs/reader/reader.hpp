@@ -18,15 +18,14 @@
 // and is remembered, so that the program can report it.
 #pragma once
 
-#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
+#include "digit_words.hpp"
 #include "source.hpp"
 
 namespace reader {
@@ -35,7 +34,6 @@ namespace reader {
 template <ByteSource Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
 class Reader {
   static_assert(Size > 0);
-  static_assert(std::endian::native == std::endian::little, "eight bytes are taken as one word, the first lowest");
 
  public:
   Reader() = default;
@@ -72,8 +70,6 @@ class Reader {
   bool failed() const { return failed_; }
   // A system read failed; the input ended there.
   bool unreadable() const { return unreadable_; }
-  // No more bytes will come (the end of the input or a failed system read).
-  bool ended() const { return ended_; }
 
   Source& source() { return source_; }
 
@@ -98,8 +94,13 @@ class Reader {
       at = take_digits(at, value);
       digits |= at != first;
       if (at != buffer_ + end_) break;  // a byte that ends the token has come
-      if (!refill()) break;             // the input ended with the token
+      // The next bytes start the buffer again, also when there are none: the
+      // bytes past the end are not the input's (a system read may have
+      // written there before it found the end, as a text-mode read does at a
+      // Ctrl-Z byte).
+      const bool more = refill();
       at = buffer_;
+      if (!more) break;  // the input ended with the token
     }
     start_ = static_cast<std::size_t>(at - buffer_);
     if (!digits) return fail();
@@ -127,59 +128,52 @@ class Reader {
   static constexpr std::uint64_t too_large = std::numeric_limits<std::uint64_t>::max(), most = (too_large - 9) / 10;
 
   // Takes the decimal digits from `at` into `value`; returns where they
-  // stop. A lone digit is taken at once; longer runs eight bytes at a time,
-  // their count of leading digits found without a loop, so that tokens of
-  // varying length cost no mispredicted branch; one at a time once the value
-  // is large. The zero byte after the buffer's bytes is not a digit.
+  // stop. A lone digit is taken here, in the caller's code; longer runs out
+  // of line, so that the lone digit's path saves no registers for the word
+  // work (sharing one function with it made crossgrid up to 40 % slower on a
+  // grid of zeros).
   static const char* take_digits(const char* at, std::uint64_t& value) {
     if (!digit(at[0])) return at;
     if (!digit(at[1])) {
       append(value, static_cast<unsigned char>(at[0]) - unsigned{'0'});
       return at + 1;
     }
+    const Run run = take_digit_run(at, value);
+    value = run.value;
+    return run.end;
+  }
+
+  // Where a run of digits ends and the value with them: returned in
+  // registers, so that the caller's value need not pass through memory.
+  struct Run {
+    const char* end;
+    std::uint64_t value;
+  };
+
+  // A run of two digits or more: eight bytes at a time, their count of
+  // leading digits found without a loop, so that tokens of varying length
+  // cost no mispredicted branch; one at a time once the value is large. The
+  // zero byte after the buffer's bytes is not a digit.
+  [[gnu::noinline]] static Run take_digit_run(const char* at, std::uint64_t value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, at, 8);
-      const std::uint64_t others = not_digits(chunk);
-      if (others == 0) {
-        value = value * 100'000'000 + value_of_eight(chunk);
-        at += 8;
-        continue;
-      }
-      const int count = std::countr_zero(others) / 8;  // the digits before the first other byte
-      if (count == 0) return at;
-      const std::uint64_t zeros = 0x3030303030303030;
-      const std::uint64_t padded = chunk << (64 - 8 * count) | zeros >> (8 * count);  // "0...0" and the digits
-      value = value * powers_of_ten[count] + value_of_eight(padded);
-      return at + count;
+      const std::uint64_t chunk = digit_words::load(at);
+      const int count = digit_words::leading_digits(chunk);
+      if (count == 0) return {at, value};
+      value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
+      at += count;
+      if (count < 8) return {at, value};
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
-    return at;
+    return {at, value};
   }
 
   static bool digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} < 10; }
 
   static void append(std::uint64_t& value, unsigned digit) { value = value > most ? too_large : value * 10 + digit; }
 
-  static constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-  // A byte that is not 0x00 for each of the eight bytes that is not a
-  // decimal digit. A carry from one byte into the next comes only from a
-  // byte that is not a digit, and changes only the bytes after it.
-  static std::uint64_t not_digits(std::uint64_t chunk) {
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0, six = 0x0606060606060606;
-    return ((chunk & high) | (((chunk + six) & high) >> 4)) ^ 0x3333333333333333;
-  }
-
-  // The value of eight decimal digits, the first in the lowest byte: pairs,
-  // then quads, then all eight.
-  static std::uint64_t value_of_eight(std::uint64_t chunk) {
-    chunk -= 0x3030303030303030;
-    chunk = chunk * 10 + (chunk >> 8);
-    constexpr std::uint64_t mask = 0x000000FF000000FF, mul1 = 100 + (1000000ULL << 32), mul2 = 1 + (10000ULL << 32);
-    return ((chunk & mask) * mul1 + ((chunk >> 16) & mask) * mul2) >> 32;
-  }
+  static constexpr std::uint64_t powers_of_ten[9] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
 
   bool fail() {
     failed_ = true;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "programs/reader/source.hpp"
+#include "source.hpp"
 
 namespace sortdown {
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output.hpp"
 #include "platform.hpp"
-#include "programs/reader/output.hpp"
 #include "scan.hpp"
 
 int a[105];
 
 // The sort's ordering: a goes before b when it is larger. Its parameter a
-// hides the array a, as the program names them both.
+// hides the array a, which it never uses.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 int s1(int a, int b) { return a > b ? 1 : 0; }

@@ -29,8 +29,8 @@ std::int32_t N, A, B, C, NUM, MAX;
 // An index known to be in 0..capacity, widened without a sign extension.
 constexpr std::uint32_t at(std::int32_t index) { return static_cast<std::uint32_t>(index); }
 
-// MERGE keeps its own C and A, as the program names them; they hide the main
-// program's reading variables of those names, which MERGE never uses.
+// MERGE's first index C hides the main program's reading variable C, which
+// MERGE never uses.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 // Combines the ascending runs K[P..S-1] and K[S..Z] into PO[P..Z] and copies
@@ -38,12 +38,13 @@ constexpr std::uint32_t at(std::int32_t index) { return static_cast<std::uint32_
 // values are equal integers, so the order among them does not show). The
 // merge itself is merge_into (merge.hpp), without a jump on the values.
 //
-// The checks of the element-by-element merge: Z + 1 in every step's
-// right-run-exhausted test, and TR + 1, P + 1 and S + 1 after every step.
-// Z + 1 is formed first, as the first step would; every later sum lies
-// between P + 1 and Z + 1 (the left run ends at S, the right one and PO's
-// part at Z + 1), so when Z + 1 does not overflow none of them can: their
-// checks could never fire, and the steps add plainly.
+// The sums a merge taking one element per step would check: Z + 1 in every
+// step's test for an exhausted right run, and after every step the next
+// index into PO and P + 1 or S + 1. Z + 1 is formed first, checked, as the
+// first step would form it; every later sum lies between P + 1 and Z + 1
+// (the left run ends at S, the right one and PO's part at Z + 1), so when
+// Z + 1 does not overflow none of them can: their checks could never fire,
+// and merge_into adds plainly.
 CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
   const std::int32_t C = P;  // the first index, for the copy back
   const std::int32_t D = S;  // the left run ends where the right run began
@@ -59,7 +60,7 @@ CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
 
   splitsweep::merge_into(&K[at(P)], left_count, &K[at(S)], right_count, &PO[at(P)]);
 
-  // K[A] := PO[A] for A from C to Z, as one block copy.
+  // The merged part back into K, in one block.
   std::copy(&PO[at(C)], &PO[at(Z)] + 1, &K[at(C)]);
 }
 #pragma GCC diagnostic pop

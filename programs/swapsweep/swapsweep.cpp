@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "exchange_order.hpp"
 #include "merged_sweep.hpp"
-#include "order/exchange_order.hpp"
+#include "output.hpp"
 #include "platform.hpp"
-#include "programs/reader/output.hpp"
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 namespace {
 

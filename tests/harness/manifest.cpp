@@ -54,7 +54,7 @@ const std::vector<ProgramFacts>& suite_programs() {
         return found == row.end() ? std::string() : found->second;
       };
       out.push_back(
-          {column("name"), column("path"), column("checked") == "1", column("counted") == "1", column("bulk")});
+          {column("name"), column("path"), column("checked") == "1", column("bulk")});
     }
     return out;
   }();

@@ -13,7 +13,6 @@ struct ProgramFacts {
   std::string name;
   std::string path;      // the built program
   bool checked = false;  // runs on conrt
-  bool counted = false;  // its input begins with a count
   std::string bulk;      // the faults test's generator of a larger input
 };
 

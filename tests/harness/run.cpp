@@ -48,8 +48,15 @@ bool bundled() {
 }
 
 std::string fixture(std::string_view name) {
-  if (bundled() && std::getenv("SUITE_FIXTURE_DIR") != nullptr)
-    return bundle_dir("fixtures/bin", "SUITE_FIXTURE_DIR") + "/" + std::string(name) + target().executable_suffix;
+  // The bundled fixtures lie beside the bundled programs (<bundle>/bin and
+  // <bundle>/fixtures/bin) when SUITE_FIXTURE_DIR does not say otherwise:
+  // the test properties cannot carry two environment entries.
+  const std::string target_dir = target_bundle_dir("fixtures/bin");
+  const char* dir = std::getenv("SUITE_FIXTURE_DIR");
+  const std::string suffix = target().executable_suffix;
+  if (bundled() && !target_dir.empty()) return target_dir + "/" + std::string(name) + suffix;
+  if (bundled() && dir != nullptr && *dir != 0) return std::string(dir) + "/" + std::string(name) + suffix;
+  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name) + suffix;
   const std::string built = built_path(target_table("fixtures.tsv", SUITE_FIXTURES), name);
   return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }

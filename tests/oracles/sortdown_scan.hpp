@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/sortdown/scan.hpp"
+#include "scan.hpp"
 
 namespace oracles {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/reader/reader.hpp"
+#include "reader.hpp"
 
 namespace oracles {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "order/bits.hpp"
+#include "bits.hpp"
 
 namespace swapsweep {
 

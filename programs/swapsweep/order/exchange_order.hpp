@@ -20,11 +20,11 @@
 #include <span>
 #include <vector>
 
-#include "order/cells.hpp"
-#include "order/group_order.hpp"
-#include "order/position_sort.hpp"
-#include "order/positions.hpp"
-#include "order/run_starts.hpp"
+#include "cells.hpp"
+#include "group_order.hpp"
+#include "position_sort.hpp"
+#include "positions.hpp"
+#include "run_starts.hpp"
 
 namespace swapsweep {
 

@@ -27,8 +27,8 @@
 #include <cstring>
 #include <vector>
 
-#include "order/cells.hpp"
-#include "order/reciprocal.hpp"
+#include "cells.hpp"
+#include "reciprocal.hpp"
 
 namespace swapsweep {
 

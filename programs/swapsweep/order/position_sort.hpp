@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "order/run_starts.hpp"
+#include "radix.hpp"
+#include "run_starts.hpp"
 
 namespace swapsweep {
 
@@ -56,12 +57,6 @@ struct Digit {
   std::size_t of(std::uint64_t key, std::uint64_t low) const { return static_cast<std::size_t>((key - low) >> shift); }
 };
 
-// counts[b] := the first place of bucket b, counts[buckets] the size.
-inline void places_from_counts(std::uint32_t* counts, std::size_t buckets) {
-  std::uint32_t sum = 0;
-  for (std::size_t b = 0; b <= buckets; ++b) sum += std::exchange(counts[b], sum);
-}
-
 template <typename Position>
 class Sorter {
   using Key = std::conditional_t<sizeof(Position) <= 4, std::uint32_t, std::uint64_t>;
@@ -79,29 +74,16 @@ class Sorter {
   // The whole sort: the records in input order split by the top digit of the
   // spread, reading the positions in order, then each bucket on its own.
   void sort(std::uint64_t widest) {
-    const std::size_t count = position_.size();
-    if (count <= cached_most_) {
-      gather(count, [](std::size_t j) { return static_cast<std::uint32_t>(j); });
-      sort_gathered(count, 0);
-      return;
-    }
-    const Digit digit(widest, count);
-    std::vector<std::uint32_t> counts(digit.buckets() + 1);
-    for (std::size_t i = 0; i < count; ++i) ++counts[digit.of(distance(i), 0)];
-    places_from_counts(counts.data(), digit.buckets());
-    push_buckets(counts, digit.buckets(), 0);
-    for (std::uint32_t i = 0; i < count; ++i) order_[counts[digit.of(distance(i), 0)]++] = i;
-    while (!pending_.empty()) {
-      const auto [first, size] = pending_.back();
-      pending_.pop_back();
-      sort_by_index(first, size);
+    const auto in_input_order = [](std::size_t j) { return static_cast<std::uint32_t>(j); };
+    if (position_.size() <= cached_most_) {
+      gather(position_.size(), in_input_order);
+      sort_gathered(position_.size(), 0);
+    } else {
+      split(0, static_cast<std::uint32_t>(position_.size()), in_input_order, 0, widest, false);
     }
   }
 
  private:
-  struct Range {
-    std::uint32_t first, size;
-  };
   struct Part {
     std::uint32_t from, size;
     bool second;  // the records are in the second buffer
@@ -111,22 +93,11 @@ class Sorter {
     return static_cast<Key>(static_cast<std::uint64_t>(position_[i]) - smallest_);
   }
 
-  // Queues the nonempty buckets of a split of the order at `first`, given
-  // their places; a bucket of one record is already in its place.
-  void push_buckets(const std::vector<std::uint32_t>& counts, std::size_t buckets, std::uint32_t first) {
-    for (std::size_t b = 0; b < buckets; ++b) {
-      const std::uint32_t size = counts[b + 1] - counts[b];
-      if (size == 1) mark_start(starts_, first + counts[b]);
-      if (size > 1) pending_.push_back({first + counts[b], size});
-    }
-  }
-
   // Sorts order[first, first + size), which holds indices in input order
   // whose positions lie in one bucket of a split. A range that fits is
   // gathered and sorted in cache; a larger one (only where the positions
-  // crowd together) is split again by index, reading the positions through
-  // the order.
-  void sort_by_index(std::uint32_t first, std::uint32_t size) {
+  // crowd together) is split again, reading the positions through the order.
+  void sort_bucket(std::uint32_t first, std::uint32_t size) {
     const std::uint32_t* const at = order_.data() + first;
     const auto index = [at](std::size_t j) { return at[j]; };
     if (size <= cached_most_) {
@@ -145,20 +116,35 @@ class Sorter {
       mark_start(starts_, first);
       return;
     }
-    const Digit digit(high - low, size);
+    split(first, size, index, low, high - low, true);
+  }
+
+  // Splits the `size` indices index(j), in input order, whose distances lie
+  // from `low` to low + widest, by the top digit of `widest` into
+  // order[first, first + size), then sorts each bucket. Where the indices
+  // are read from that range (`in_place`), the positions are read through
+  // the order (and asked for ahead) and the split goes through the spare.
+  template <typename Index>
+  void split(std::uint32_t first, std::uint32_t size, Index index, Key low, std::uint64_t widest, bool in_place) {
+    const Digit digit(widest, size);
     std::vector<std::uint32_t> counts(digit.buckets() + 1);
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(index, j, size);
-      ++counts[digit.of(distance(at[j]), low)];
+      if (in_place) prefetch(index, j, size);
+      ++counts[digit.of(distance(index(j)), low)];
     }
-    places_from_counts(counts.data(), digit.buckets());
-    push_buckets(counts, digit.buckets(), first);
-    if (spare_.size() < size) spare_.resize(size);
+    radix::places_from_counts(counts.data(), digit.buckets() + 1);
+    if (in_place && spare_.size() < size) spare_.resize(size);
+    std::uint32_t* const out = in_place ? spare_.data() : order_.data();
     for (std::size_t j = 0; j < size; ++j) {
-      prefetch(index, j, size);
-      spare_[counts[digit.of(distance(at[j]), low)]++] = at[j];
+      if (in_place) prefetch(index, j, size);
+      out[counts[digit.of(distance(index(j)), low)]++] = index(j);
     }
-    std::memcpy(order_.data() + first, spare_.data(), size * sizeof(std::uint32_t));
+    if (in_place) std::memcpy(order_.data() + first, spare_.data(), size * sizeof(std::uint32_t));
+    // counts[b] is now the end of bucket b; a bucket of one is in its place.
+    for (std::uint32_t b = 0, from = 0; b < digit.buckets(); from = counts[b++]) {
+      if (counts[b] - from == 1) mark_start(starts_, first + from);
+      if (counts[b] - from > 1) sort_bucket(first + from, counts[b] - from);
+    }
   }
 
   // Positions read through the order are far apart; asking for each a few
@@ -212,7 +198,7 @@ class Sorter {
       counts_.assign(digit.buckets() + 1, 0);
       std::uint32_t* const counts = counts_.data();
       for (std::size_t j = 0; j < part.size; ++j) ++counts[digit.of(in[j].key, low)];
-      places_from_counts(counts, digit.buckets());
+      radix::places_from_counts(counts, digit.buckets() + 1);
       Record* const out = buffer_[!part.second].data() + part.from;
       for (std::size_t j = 0; j < part.size; ++j) out[counts[digit.of(in[j].key, low)]++] = in[j];
       // counts[b] is now the end of bucket b.
@@ -256,7 +242,6 @@ class Sorter {
   std::vector<std::uint32_t>& order_;
   RunStarts& starts_;
   std::size_t cached_most_;
-  std::vector<Range> pending_;  // ranges of the order split by index, still to sort
   std::vector<std::uint32_t> spare_;  // a range split by index, before it goes back
   std::vector<Record> buffer_[2];
   std::vector<Part> parts_;  // parts of the gathered records still to split
