@@ -20,7 +20,14 @@ std::optional<T> record_at(std::string_view bytes, std::uint64_t at) {
 // s390x, big-endian, read on x86-64): its records' fields turned around.
 template <typename Field>
 void turn(Field& field) {
-  field = std::byteswap(field);
+  if constexpr (sizeof(Field) == 2) {
+    field = __builtin_bswap16(field);
+  } else if constexpr (sizeof(Field) == 4) {
+    field = __builtin_bswap32(field);
+  } else {
+    static_assert(sizeof(Field) == 8);
+    field = __builtin_bswap64(field);
+  }
 }
 
 void turn_fields(Elf64_Ehdr& header) {
