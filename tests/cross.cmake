@@ -21,10 +21,9 @@ set(GTest_FOUND TRUE)
 # The tests that test the build machine's tools (the bundler and its compiler)
 # rather than the target's code.
 set(SUITE_HOST_ONLY_TESTS bundle_test)
-# In-process tests of POSIX calls, left out of a Windows build: the POSIX
-# platform layer's own test (pipes, a pseudo-terminal) and sortdown's scan
-# against the C library's, which reads its texts through fmemopen.
-set(SUITE_POSIX_ONLY_TESTS platform_test sortdown_scan_test)
+# In-process tests of POSIX calls, left out of a Windows build: sortdown's
+# scan against the C library's, which reads its texts through fmemopen.
+set(SUITE_POSIX_ONLY_TESTS sortdown_scan_test)
 
 # Whether the test source `source` starts programs (an end-to-end suite); set
 # in `result`.
