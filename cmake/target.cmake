@@ -7,6 +7,7 @@
 #   platform           linux-x86_64, linux-arm64, linux-s390x, windows-x86_64
 #   emulator           the program that runs the target's programs here
 #   addr2line          the binutils addr2line that reads the target's programs
+#   objcopy            the binutils objcopy that writes them
 #   executable_suffix  ".exe" on Windows, "-" (none) elsewhere
 
 if(NOT SUITE_PLATFORM)
@@ -14,6 +15,9 @@ if(NOT SUITE_PLATFORM)
 endif()
 if(NOT CMAKE_ADDR2LINE)
   find_program(CMAKE_ADDR2LINE addr2line)
+endif()
+if(NOT CMAKE_OBJCOPY)
+  find_program(CMAKE_OBJCOPY objcopy)
 endif()
 
 # In a cross build the tests are discovered when ctest runs, under the
@@ -33,7 +37,7 @@ function(suite_write_target_facts)
   if(NOT suffix)
     set(suffix -)
   endif()
-  string(APPEND text "addr2line\t${CMAKE_ADDR2LINE}\nexecutable_suffix\t${suffix}\n")
+  string(APPEND text "addr2line\t${CMAKE_ADDR2LINE}\nobjcopy\t${CMAKE_OBJCOPY}\nexecutable_suffix\t${suffix}\n")
   file(WRITE ${CMAKE_BINARY_DIR}/target.tsv "${text}")
 endfunction()
 suite_write_target_facts()

@@ -29,9 +29,11 @@ Target read_target() {
     if (fact == "platform") t.platform = value;
     if (fact == "emulator") t.emulator.push_back(value);
     if (fact == "addr2line") t.addr2line = value;
+    if (fact == "objcopy") t.objcopy = value;
     if (fact == "executable_suffix") t.executable_suffix = value == "-" ? "" : value;
   }
   if (t.addr2line.empty()) t.addr2line = "addr2line";
+  if (t.objcopy.empty()) t.objcopy = "objcopy";
   return t;
 }
 

@@ -17,6 +17,7 @@ struct Target {
   std::string platform;               // linux-x86_64, linux-arm64, linux-s390x, windows-x86_64
   std::vector<std::string> emulator;  // what starts the target's programs here; empty when native
   std::string addr2line;              // the binutils addr2line that reads the target's programs
+  std::string objcopy;                // the binutils objcopy that writes them
   std::string executable_suffix;      // ".exe" on Windows, else ""
 };
 
@@ -54,6 +55,15 @@ inline constexpr const char* failing_calls_under_wine =
     "filter on descriptors 0 and 1 never sees the program's calls";
 inline constexpr const char* file_size_limit_under_wine =
     "a file-size limit (RLIMIT_FSIZE) ends wine itself with SIGXFSZ; no Windows program meets one";
+
+// Why conrt-judge's own runs cannot be tested under an emulator.
+inline constexpr const char* judge_under_emulator =
+    "conrt-judge starts each program itself, under its own limits, with no emulator before it";
+
+// Why the symbolizer cannot tell another program's message on this target.
+inline constexpr const char* calls_read_on_x86_64_only =
+    "the symbolizer tells another program's message by the call instruction before each address, which it "
+    "reads on x86-64 only";
 
 // Why a run under an address-space limit cannot be tested under an emulator.
 inline constexpr const char* address_space_under_emulator =
