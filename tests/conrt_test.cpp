@@ -181,6 +181,7 @@ TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers take these signals over";
 #endif
+  SKIP_ON_TARGET(harness::windows(), harness::signals_on_windows);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
     for (const StopMode mode : {StopMode::kill_self, StopMode::raise_self}) {
       const std::string input = stops(mode, signal);

@@ -56,6 +56,9 @@ inline constexpr const char* failing_calls_under_wine =
 inline constexpr const char* file_size_limit_under_wine =
     "a file-size limit (RLIMIT_FSIZE) ends wine itself with SIGXFSZ; no Windows program meets one";
 
+inline constexpr const char* signals_on_windows =
+    "a Windows program sends itself no POSIX signals, and wine ends none by one";
+
 // Why conrt-judge's own runs cannot be tested under an emulator.
 inline constexpr const char* judge_under_emulator =
     "conrt-judge starts each program itself, under its own limits, with no emulator before it";
