@@ -50,6 +50,16 @@ bool windows() { return target().platform.starts_with("windows"); }
 
 bool integer_division_traps() { return target().platform != "linux-arm64"; }
 
+bool kept_under_emulator(int index, int count) {
+  if (!emulated()) return true;
+  static const int stride = [] {
+    const char* given = std::getenv("SUITE_EMULATED_STRIDE");
+    const int value = given == nullptr ? 8 : std::atoi(given);
+    return value < 1 ? 1 : value;
+  }();
+  return index < stride || index >= count - stride || index % stride == 0;
+}
+
 std::string emulated_platform() {
   const Target& t = target();
   if (t.emulator.empty()) return t.platform;

@@ -77,6 +77,13 @@ inline constexpr const char* address_space_under_emulator =
 // executable suffix.
 std::string program_name(const std::string& path);
 
+// The one knob of the suite's length under an emulator, where each run costs
+// tens of times more: of `count` alike cases (random rounds, positions), the
+// one at `index` runs natively always, and under an emulator when it is among
+// the first or last `stride` or a multiple of `stride` (SUITE_EMULATED_STRIDE,
+// default 8; 1 runs them all).
+bool kept_under_emulator(int index, int count);
+
 // Whether `path` is a plain program of the suite (not on conrt) built for
 // Windows: its standard output and error are then text streams, with CR LF
 // for each LF.
