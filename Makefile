@@ -40,11 +40,11 @@ build-all: ## everything: the programs, the tools, the tests and the bench tools
 # error what the program waits for.
 run: build ## each program on its example, checked by conrt-judge; P=<program> runs one on the terminal
 ifeq ($(P),)
-	@bash tools/examples.sh $(BUILD)
+	@bash tools/emulator-session.sh $(BUILD) bash tools/examples.sh $(BUILD)
 else
-	@test -x $(BUILD)/bin/$(P) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
+	@test -x $(BUILD)/bin/$(P)$(EXE) || { echo "make run: no program $(P) in $(BUILD)/bin" >&2; exit 2; }
 	@if [ -t 0 ]; then echo "$(P): reading standard input; end it with Ctrl-D" >&2; fi
-	@exec $(BUILD)/bin/$(P)
+	@exec bash tools/start.sh $(BUILD) $(BUILD)/bin/$(P)$(EXE)
 endif
 
 help: ## these targets, one line each
@@ -56,8 +56,24 @@ bundle: ## each program as one self-contained source file, build/bundle/<program
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
 
-test: build-all ## builds and runs the whole test suite
+# A cross preset (arm64, s390x, windows): its own build folder holds the
+# target's programs, fixtures and bundles, and the in-process tests, which
+# ctest runs under the emulator. The end-to-end suites (label "programs") then
+# run from the native build against that build's programs: SUITE_TARGET_BUILD
+# names it. Under wine one wine server serves the whole run
+# (tools/emulator-session.sh).
+CROSS_PRESETS := arm64 s390x windows
+EXE := $(if $(filter windows,$(PRESET)),.exe)
+SESSION = bash tools/emulator-session.sh $(BUILD)
+
+test: build-all ## builds and runs the whole test suite (a cross preset: see README, "Platforms")
+ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
+else
+	@$(MAKE) --no-print-directory build-all PRESET=release
+	@$(SESSION) ctest --preset $(PRESET)
+	@SUITE_TARGET_BUILD=$(CURDIR)/$(BUILD) $(SESSION) ctest --test-dir build -L programs -j 8 --output-on-failure
+endif
 
 sanitize: ## the suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
 	@$(MAKE) --no-print-directory test PRESET=sanitize
@@ -142,4 +158,5 @@ format: ## rewrites the C++ files that differ from .clang-format (needs clang-fo
 	@bash tools/format.sh fix
 
 clean: ## removes every build folder
-	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess \
+	  $(addprefix build-,$(CROSS_PRESETS))

@@ -5,7 +5,7 @@
 # the package as /usr/lib/debug/.build-id/<xx>/<rest>.debug, linked from each
 # program by .gnu_debuglink, where conrt-symbolize (and gdb) find it by the
 # program's build-id. The .tar.gz keeps the debug information in the
-# programs.
+# programs. A Windows build makes a .zip.
 set(maintainer "consuite maintainers <maintainers@users.noreply.c-seed-c54d2910.example>")
 set(CPACK_PACKAGE_NAME consuite)
 set(CPACK_PACKAGE_VENDOR consuite)
@@ -22,7 +22,11 @@ error message with a back-trace. conrt-symbolize names the source lines of
 such a message (through addr2line); conrt-judge runs a program on a folder of
 cases under a time and a memory limit and gives a verdict per case.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
-set(CPACK_GENERATOR TGZ DEB)
+if(WIN32)  # a Windows build: a .zip
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -41,4 +45,17 @@ add_custom_command(OUTPUT ${changelog_gz}
 add_custom_target(debian-docs ALL DEPENDS ${changelog_gz})
 add_dependencies(installable debian-docs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog_gz} DESTINATION ${debian_doc})
+# A cross build's archives are named after its platform, and its .deb is for
+# its target's architecture, not the build machine's.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_SYSTEM_NAME ${SUITE_PLATFORM})
+endif()
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+  set(debian_architectures aarch64 arm64 s390x s390x x86_64 amd64)
+  list(FIND debian_architectures ${CMAKE_SYSTEM_PROCESSOR} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET debian_architectures ${at} CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  endif()
+endif()
 include(CPack)

@@ -17,6 +17,7 @@
 #include "abssweep_literal.hpp"
 #include "expect.hpp"
 #include "limits.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST(Abssweep, Refused) {
 // program is ignored): what fitted stays, and the run fails. The limit holds
 // for standard error as well, so only the start of the message shows.
 TEST(Abssweep, OutputPastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   const std::string message = "abssweep: cannot write standard output\n";
   struct Row {
     std::string input;
@@ -282,6 +284,7 @@ TEST(Abssweep, FullCapacity) {
 // message for memory that ran out. Both limits are found by bisection: the
 // lowest at which the program starts and the lowest at which it answers.
 TEST(Abssweep, AnyAddressSpaceLimit) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
 #endif

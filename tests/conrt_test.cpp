@@ -18,6 +18,7 @@
 #include "conrt_tokens.hpp"
 #include "expect.hpp"
 #include "stop_modes.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -180,6 +181,7 @@ TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers take these signals over";
 #endif
+  SKIP_ON_TARGET(harness::windows(), harness::signals_on_windows);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE}) {
     for (const StopMode mode : {StopMode::kill_self, StopMode::raise_self}) {
       const std::string input = stops(mode, signal);
@@ -197,13 +199,20 @@ TEST(Stop, ProcessorFaults) {
 #endif
   const std::vector<CheckedCase> table = {
       {"invalid memory access", stops(StopMode::invalid_access, 0), "", 216},
-      {"division by zero", stops(StopMode::divide_by_zero, 0), "", 200},
       {"stack overflow", stops(StopMode::deep_recursion, 2000000000), "", 202},
   };
   expect_runs(harness::fixture("stops"), table);
   // A deep recursion that fits is no fault.
   expect_run(harness::fixture("stops"),
              {"deep but within the stack", stops(StopMode::deep_recursion, 1000), "1000\r\n", 0});
+}
+
+TEST(Stop, IntegerDivisionByZero) {
+#ifdef SUITE_SANITIZE
+  GTEST_SKIP() << "the sanitizers take these signals over";
+#endif
+  SKIP_ON_TARGET(!harness::integer_division_traps(), "the processor's integer division by zero raises no fault");
+  expect_run(harness::fixture("stops"), {"division by zero", stops(StopMode::divide_by_zero, 0), "", 200});
 }
 
 TEST(FailingOutput, EndsWith101) {
@@ -235,6 +244,7 @@ TEST(FailingOutput, EndsWith101) {
 // A write past the file-size limit fails like a write to a full disk: the
 // program stops with 101, or ends with 101 when it was its last write-out.
 TEST(FailingOutput, PastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   const std::string many = "300" + harness::repeat(" 123456", 300), all = harness::repeat("123456\r\n", 300);
   struct Limitcase {
     const char* name;
@@ -266,6 +276,7 @@ TEST(FailingOutput, PastTheFileSizeLimit) {
 // One system read per 256 bytes of input, one system write per 256 bytes of
 // output, and at the end of the input one system read per read operation.
 TEST(SystemCalls, OnePerBufferAndOnePerReadAtTheEnd) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto calls = [](const std::string& input) {
     // A failing call beyond every run's last: the calls are counted, none fails.
     return harness::run(harness::fixture("tokens"), input, {.fail_call = 1000000}).io_calls;
@@ -295,6 +306,7 @@ TEST(FailingInput, StopsWithTheSystemErrorNumber) {
 }
 
 TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal terminal(harness::fixture("lines"));
   terminal.send("5 6\n");
   EXPECT_EQ(terminal.read(3, std::chrono::seconds(10)), "5\r\n");
@@ -309,6 +321,7 @@ TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {
 // Ctrl-D typed at a terminal ends the input for one read only: the next
 // read asks the terminal again and gets what is typed next.
 TEST(Terminal, ReadingGoesOnAfterAnEndOfFileTypedAtIt) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal lines(harness::fixture("lines"), harness::TerminalInput::typed);
   lines.send("5 6\n");
   EXPECT_EQ(lines.read(3, std::chrono::seconds(10)), "5\r\n");

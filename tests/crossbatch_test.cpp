@@ -10,6 +10,7 @@
 
 #include "cross_arms.hpp"
 #include "expect.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST(Crossbatch, Stops) {
 // On a terminal every cell is written out as its own statement ends; the
 // bytes are the same as on a file.
 TEST(Crossbatch, SameBytesOnATerminal) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   auto result = harness::run(harness::program("crossbatch"), "2\n" + example + "2 2\n", {.sink = harness::Sink::terminal});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, example_out + rejected);

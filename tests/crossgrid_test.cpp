@@ -14,6 +14,7 @@
 
 #include "cross_arms.hpp"
 #include "expect.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -316,6 +317,7 @@ TEST(Crossgrid, LargestCountAfterAShortInput) {
 // comes once the byte after the test case's last cell has come, before the
 // next test case is sent.
 TEST(Crossgrid, AnswersEachTestCaseAsItArrives) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal terminal(harness::program("crossgrid"));
   terminal.send("5\n3 3\n0 1 0\n1 1 1\n0 1");
   EXPECT_EQ(terminal.read(1, 200ms), "");
@@ -337,6 +339,7 @@ TEST(Crossgrid, AnswersEachTestCaseAsItArrives) {
 
 // Each result is written out before the next test case is read.
 TEST(Crossgrid, ResultBeforeNextTestCase) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   harness::Terminal terminal(harness::program("crossgrid"));
   terminal.send("2\n3 3\n0 1 0\n1 1 1\n0 1 0\n");
   EXPECT_EQ(terminal.read(12, 5000ms), "010\n111\n010\n");

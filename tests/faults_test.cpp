@@ -23,6 +23,7 @@
 #include "expect.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -229,6 +230,7 @@ TEST(Faults, TheBuildListsEveryProgram) {
 }
 
 TEST(Faults, EveryReadOrWriteMayFail) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
     count_down(program, example(program.name));

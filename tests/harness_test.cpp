@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST(Harness, PipesDeliverEveryByte) {
 // The count of system calls covers reads and writes on descriptors 0 and 1;
 // a failing call beyond the last one fails nothing.
 TEST(Harness, FailingCallsAreCountedAmongReadsAndWrites) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto counted = harness::run(harness::fixture("tokens"), "1 5\n", {.fail_call = 1000});
   EXPECT_EQ(counted.status, 0);
   EXPECT_EQ(counted.out, "5\r\n");
@@ -113,3 +115,30 @@ TEST(Harness, SeedsAreKeptOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+// A plain Windows program's text-mode output turned back into the bytes it
+// wrote, so that one table of expected bytes serves every platform; an LF
+// without its CR is no text-mode image.
+TEST(Harness, TextModeOutputGivesBackTheBytesWritten) {
+  struct Row {
+    const char* name;
+    std::string text_mode, written;
+    bool exact;
+  };
+  const std::vector<Row> table = {
+      {"empty", "", "", true},
+      {"no line end", "12", "12", true},
+      {"one line", "12\r\n", "12\n", true},
+      {"lines and an empty one", "1\r\n\r\n2\r\n", "1\n\n2\n", true},
+      {"a CR of its own before a line end", "1\r\r\n", "1\r\n", true},
+      {"a CR not before a line end", "1\r2\r\n", "1\r2\n", true},
+      {"a bare LF first", "\n", "\n", false},
+      {"a bare LF after a line", "1\r\n2\n", "1\n2\n", false},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    bool exact = false;
+    EXPECT_EQ(harness::written_bytes(row.text_mode, &exact), row.written);
+    EXPECT_EQ(exact, row.exact);
+  }
+}

@@ -10,6 +10,7 @@
 #include "compare.hpp"
 #include "expect.hpp"
 #include "run.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::vector<std::string> lines(const std::string& text) {
 std::string verdict(const std::string& line) { return line.substr(0, line.rfind(" (")); }
 
 TEST(Judge, EachVerdictOnItsCase) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   const auto judged = judge({"--time-limit", "0.5", "--memory-limit", "32", harness::fixture("judged"), cases});
   EXPECT_EQ(judged.status, 1) << judged.err;
   EXPECT_EQ(judged.err, "");
@@ -61,6 +63,7 @@ TEST(Judge, EachVerdictOnItsCase) {
 }
 
 TEST(Judge, ShippedExamplesByName) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   if (harness::bundled()) GTEST_SKIP() << "the examples are judged on the build's own programs";
   const std::string bin = harness::program("addpair").substr(0, harness::program("addpair").rfind('/'));
   const auto judged = judge({"--by-name", bin, std::string(SUITE_SOURCE_DIR) + "/examples"});
@@ -71,6 +74,7 @@ TEST(Judge, ShippedExamplesByName) {
 }
 
 TEST(Judge, OneCaseFileAndUsageErrors) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   const auto one = judge({harness::fixture("judged"), cases + "/ok.in"});
   EXPECT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(lines(one.out).back(), "1 case: 1 OK");

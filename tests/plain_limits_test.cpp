@@ -9,6 +9,7 @@
 
 #include "expect.hpp"
 #include "limits.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -40,6 +41,7 @@ std::string long_input(const std::string& name) {
 // Output as a regular file with room for `limit` bytes: the first `limit`
 // bytes arrive, and the program says it could not write the rest.
 TEST(PlainLimits, OutputPastTheFileSizeLimit) {
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     std::string input = long_input(p.name);
@@ -65,6 +67,7 @@ using harness::run_within;
 using harness::started;
 
 TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
@@ -93,6 +96,7 @@ TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
 // A token many times longer than the whole address space is read as it
 // arrives: the memory needed does not grow with it.
 TEST(PlainLimits, SortdownReadsATokenLargerThanItsAddressSpace) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "limits.hpp"
+#include "target.hpp"
 #include "run.hpp"
 #include "stream_reads.hpp"
 
@@ -270,6 +271,7 @@ using harness::started;
 // aborts or dies by a signal. crossgrid allocates nothing: once it starts,
 // it answers.
 TEST(ReaderPrograms, AnyAddressSpaceLimit) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
@@ -321,6 +323,7 @@ TEST(ReaderPrograms, AnyAddressSpaceLimit) {
 // A token many times longer than the whole address space is read as it
 // comes, in the buffer's memory.
 TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
+  SKIP_WHEN_EMULATED(harness::address_space_under_emulator);
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
@@ -351,6 +354,7 @@ TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
 // standard input could not be read. The first read fills the reader's
 // buffer; the token that ran into the failure is not read.
 TEST(ReaderPrograms, AReadThatFailsPartWay) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   constexpr std::size_t buffer = std::size_t{1} << 16;
   // swapsweep: 16380 pairs (4, 2) and then one whose centre 900 is cut after
   // its 9. Read as 9, the last interval would lie apart from the others;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST(Splitsweep, Stops) {
 }
 
 TEST(Splitsweep, SameBytesOnATerminal) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   auto result = harness::run(harness::program("splitsweep"), "3 5 5 6 -3 7 1", {.sink = harness::Sink::terminal});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "3");

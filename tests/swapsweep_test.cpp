@@ -22,6 +22,7 @@
 #include "expect.hpp"
 #include "run.hpp"
 #include "swapsweep_cases.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -139,6 +140,7 @@ TEST(SwapsweepRun, AnswersOnceTheLastPairArrives) {
 }
 
 TEST(SwapsweepRun, WritesToPipesAndTerminals) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   for (const harness::Sink sink : {harness::Sink::pipe, harness::Sink::terminal}) {
     SCOPED_TRACE(sink == harness::Sink::pipe ? "pipe" : "terminal");
     harness::Options options;

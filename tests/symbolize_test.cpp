@@ -14,6 +14,7 @@
 #include "message.hpp"
 #include "pe_image.hpp"
 #include "stop_modes.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -165,6 +166,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
 }
 
 TEST(Symbolize, AnotherProgramsMessageIsRefused) {
+  SKIP_ON_TARGET(!harness::target().platform.ends_with("x86_64"), harness::calls_read_on_x86_64_only);
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
 #if !defined(__x86_64__)
   GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
@@ -201,6 +203,7 @@ TEST(Symbolize, AddressesOutsideTheCodeAreRefused) {
 TEST(Symbolize, SeparateDebugFiles) {
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
   if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  const std::string objcopy = harness::target().objcopy;  // the one for the programs' processor
   const std::string root = testing::TempDir() + "symbolize_debug_" + std::to_string(getpid());
   const std::string program = harness::program("addpair"), other = harness::program("gapwalk");
   const auto sh = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
@@ -218,13 +221,13 @@ TEST(Symbolize, SeparateDebugFiles) {
   const std::string by_id = root + "/id/lib/debug/.build-id/" + id.substr(0, 2);
   sh("mkdir -p '" + root + "/id/bin' '" + by_id + "' '" + root + "/link/bin' '" + root + "/wrong/bin' '" +
      root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "'");
-  sh("objcopy --only-keep-debug '" + program + "' '" + by_id + "/" + id.substr(2) + ".debug'");
-  sh("objcopy --strip-debug --strip-unneeded '" + program + "' '" + root + "/id/bin/addpair'");
-  sh("objcopy --only-keep-debug '" + program + "' '" + root + "/link/bin/addpair.dbg'");
-  sh("cd '" + root + "/link/bin' && objcopy --strip-debug --add-gnu-debuglink=addpair.dbg '" + program + "' addpair");
-  sh("objcopy --only-keep-debug '" + other + "' '" + root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "/" +
+  sh(objcopy + " --only-keep-debug '" + program + "' '" + by_id + "/" + id.substr(2) + ".debug'");
+  sh(objcopy + " --strip-debug --strip-unneeded '" + program + "' '" + root + "/id/bin/addpair'");
+  sh(objcopy + " --only-keep-debug '" + program + "' '" + root + "/link/bin/addpair.dbg'");
+  sh("cd '" + root + "/link/bin' && " + objcopy + " --strip-debug --add-gnu-debuglink=addpair.dbg '" + program + "' addpair");
+  sh(objcopy + " --only-keep-debug '" + other + "' '" + root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "/" +
      id.substr(2) + ".debug'");
-  sh("objcopy --strip-debug '" + program + "' '" + root + "/wrong/bin/addpair'");
+  sh(objcopy + " --strip-debug '" + program + "' '" + root + "/wrong/bin/addpair'");
 
   const auto stopped = harness::run(program, "32767 1");
   const Named check{"main", addpair_source + ":" + line_of(addpair_source, "range_check(sum")};

@@ -24,3 +24,20 @@ fact() {
     $1 == name && c { print $c; found = 1 }
     END { exit !found }' "$manifest"
 }
+
+# The target's emulator prefix, from <build>/target.tsv (cmake/target.cmake),
+# in the array `emulator`: empty when the programs run natively. Give the
+# build folder.
+read_emulator() {
+  emulator=()
+  [ -f "$1/target.tsv" ] || return 0
+  local fact value
+  while IFS=$'\t' read -r fact value; do
+    [ "$fact" = emulator ] && emulator+=("$value")
+  done < "$1/target.tsv"
+}
+
+# target_fact <build> <fact>: one fact of <build>/target.tsv ("" if none).
+target_fact() {
+  [ -f "$1/target.tsv" ] && awk -F'\t' -v fact="$2" '$1 == fact { print $2; exit }' "$1/target.tsv"
+}

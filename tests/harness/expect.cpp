@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <fstream>
 
+#include "target.hpp"
+
 namespace harness {
 
 void expect_result(const Result& result, const std::string& out, int status, const std::string& err) {
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.out, out);
+  EXPECT_TRUE(result.platform_line_ends) << "an LF without CR before it from a text-mode stream";
   EXPECT_EQ(result.err, err);
   EXPECT_EQ(result.status, status);
 }
@@ -102,7 +105,7 @@ int line_holding(const std::string& path, const std::string& needle) {
 }
 
 std::string source_place(const std::string& program, const std::string& address) {
-  const std::string command = "addr2line -e " + program + " 0x" + address;
+  const std::string command = target().addr2line + " -e " + program + " 0x" + address;
   std::string answer;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 512> chunk;

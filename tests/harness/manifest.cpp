@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "target.hpp"
+
 namespace harness {
 
 namespace {
@@ -46,7 +48,7 @@ const std::vector<Row>& table(const std::string& path) {
 const std::vector<ProgramFacts>& suite_programs() {
   static const std::vector<ProgramFacts> programs = [] {
     std::vector<ProgramFacts> out;
-    for (const auto& row : table(SUITE_MANIFEST)) {
+    for (const auto& row : table(target_table("programs.tsv", SUITE_MANIFEST))) {
       auto column = [&](const char* name) {
         const auto found = row.find(name);
         return found == row.end() ? std::string() : found->second;

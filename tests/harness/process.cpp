@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "io_failure.hpp"
+#include "target.hpp"
 
 extern char** environ;
 
@@ -69,6 +70,8 @@ void open_raw_terminal(Fd* master, Fd* slave, bool typed_lines) {
 
 std::vector<char*> environment(const std::vector<std::string>& extra, std::vector<std::string>* store) {
   for (char** e = environ; *e; ++e) store->emplace_back(*e);
+  // The symbolizer reads the target's programs with the target's addr2line.
+  if (!target().build.empty()) store->push_back("CONRT_ADDR2LINE=" + target().addr2line);
   for (const auto& e : extra) store->push_back(e);
   std::vector<char*> list;
   for (auto& e : *store) list.push_back(e.data());
@@ -106,15 +109,20 @@ void exec_child(const Child& child) {
   if (child.notify >= 0) io_failure::hand_over_listener(child.notify);
   for (int fd = 3; fd < 1024; ++fd) close(fd);
   if (child.options != nullptr) set_limits(*child.options);
-  std::vector<char*> argv = {const_cast<char*>(child.path.c_str())};
+  std::vector<char*> argv;
+  for (const auto& arg : child.command) argv.push_back(const_cast<char*>(arg.c_str()));
   if (child.options != nullptr)
     for (const auto& arg : child.options->args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  execve(child.path.c_str(), argv.data(), child.env);
+  execve(argv[0], argv.data(), child.env);
   _exit(127);
 }
 
-int start(const Child& child) {
+int start(const Child& given) {
+  Child child = given;
+  // Built before fork: the child only execs.
+  const auto command = start_command(child.path);
+  child.command = command;
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) exec_child(child);

@@ -42,6 +42,9 @@ struct Child {
   char** env;
   int notify = -1;  // when set, the socket on which to hand over the I/O listener
   const Options* options = nullptr;
+  // What is exec'd: the emulator's arguments, if any, and `path` (start()
+  // fills it in).
+  std::vector<std::string> command{};
 };
 
 // In the child: sets up the descriptors, signals and limits, and execs.

@@ -18,6 +18,7 @@
 #include "manifest.hpp"
 #include "process.hpp"
 #include "seeds.hpp"
+#include "target.hpp"
 
 namespace harness {
 namespace {
@@ -25,12 +26,19 @@ namespace {
 using process::Clock;
 using process::fail;
 
+// Where the bundles run from: the target build's, else the folder the
+// environment variable `variable` names.
+std::string bundle_dir(std::string_view sub, const char* variable) {
+  const std::string target_dir = target_bundle_dir(sub);
+  return target_dir.empty() ? std::string(std::getenv(variable)) : target_dir;
+}
+
 }  // namespace
 
 std::string program(std::string_view name) {
   // The build's own file for each program it lists; the tools beside them.
-  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/" + std::string(name);
-  const std::string built = built_path(SUITE_MANIFEST, name);
+  if (bundled()) return bundle_dir("bin", "SUITE_PROGRAM_DIR") + "/" + std::string(name) + target().executable_suffix;
+  const std::string built = built_path(target_table("programs.tsv", SUITE_MANIFEST), name);
   return built.empty() ? std::string(SUITE_BIN_DIR) + "/" + std::string(name) : built;
 }
 
@@ -43,10 +51,13 @@ std::string fixture(std::string_view name) {
   // The bundled fixtures lie beside the bundled programs (<bundle>/bin and
   // <bundle>/fixtures/bin) when SUITE_FIXTURE_DIR does not say otherwise:
   // the test properties cannot carry two environment entries.
+  const std::string target_dir = target_bundle_dir("fixtures/bin");
   const char* dir = std::getenv("SUITE_FIXTURE_DIR");
-  if (bundled() && dir != nullptr && *dir != 0) return std::string(dir) + "/" + std::string(name);
-  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name);
-  const std::string built = built_path(SUITE_FIXTURES, name);
+  const std::string suffix = target().executable_suffix;
+  if (bundled() && !target_dir.empty()) return target_dir + "/" + std::string(name) + suffix;
+  if (bundled() && dir != nullptr && *dir != 0) return std::string(dir) + "/" + std::string(name) + suffix;
+  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name) + suffix;
+  const std::string built = built_path(target_table("fixtures.tsv", SUITE_FIXTURES), name);
   return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }
 
@@ -215,6 +226,13 @@ Result run(const std::string& path, std::string_view input, const Options& optio
   process::decode_status(raw, &result);
   if (out.file.open()) result.out = process::slurp(out.file.get());
   result.err = process::slurp(err.get());
+  // The platform's line ends: the same expected bytes serve every platform.
+  if (text_mode_output(path)) {
+    bool out_exact = true, err_exact = true;
+    result.out = written_bytes(result.out, &out_exact);
+    result.err = written_bytes(result.err, &err_exact);
+    result.platform_line_ends = out_exact && err_exact;
+  }
   return result;
 }
 

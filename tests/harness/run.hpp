@@ -64,6 +64,10 @@ struct Result {
   bool timed_out = false;
   int io_calls = 0;  // read and write system calls on descriptors 0 and 1, when counted
   bool failed_write = false;  // the call made to fail was a write
+  // A plain Windows program writes text streams, CR LF for each LF: `out`
+  // and `err` hold the bytes it wrote (each CR before an LF taken away), and
+  // this is false when some LF came without its CR.
+  bool platform_line_ends = true;
 };
 
 // Path of a built program: the file the build lists for it in programs.tsv

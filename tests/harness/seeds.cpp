@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "target.hpp"
+
 namespace harness::seeds {
 
 std::string directory() {
@@ -18,7 +20,7 @@ void keep(const std::string& path, std::string_view input) {
   if (dir.empty()) return;
   std::uint64_t hash = 14695981039346656037u;  // FNV-1a: equal inputs share one file
   for (unsigned char c : input) hash = (hash ^ c) * 1099511628211u;
-  const std::string folder = dir + "/" + path.substr(path.rfind('/') + 1);
+  const std::string folder = dir + "/" + program_name(path);
   mkdir(dir.c_str(), 0755);
   mkdir(folder.c_str(), 0755);
   char name[32];

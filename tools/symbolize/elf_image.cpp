@@ -2,6 +2,7 @@
 
 #include <elf.h>
 
+#include <bit>
 #include <cstring>
 
 namespace symbolize {
@@ -12,6 +13,51 @@ std::optional<T> record_at(std::string_view bytes, std::uint64_t at) {
   if (at > bytes.size() || bytes.size() - at < sizeof(T)) return std::nullopt;
   T record;
   std::memcpy(&record, bytes.data() + at, sizeof(T));
+  return record;
+}
+
+// A file of the other byte order than this machine's (a program built for
+// s390x, big-endian, read on x86-64): its records' fields turned around.
+template <typename Field>
+void turn(Field& field) {
+  if constexpr (sizeof(Field) == 2) {
+    field = __builtin_bswap16(field);
+  } else if constexpr (sizeof(Field) == 4) {
+    field = __builtin_bswap32(field);
+  } else {
+    static_assert(sizeof(Field) == 8);
+    field = __builtin_bswap64(field);
+  }
+}
+
+void turn_fields(Elf64_Ehdr& header) {
+  turn(header.e_machine);
+  turn(header.e_shoff);
+  turn(header.e_shentsize);
+  turn(header.e_shnum);
+  turn(header.e_shstrndx);
+}
+
+void turn_fields(Elf64_Shdr& section) {
+  turn(section.sh_name);
+  turn(section.sh_type);
+  turn(section.sh_flags);
+  turn(section.sh_addr);
+  turn(section.sh_offset);
+  turn(section.sh_size);
+}
+
+void turn_fields(Elf64_Nhdr& note) {
+  turn(note.n_namesz);
+  turn(note.n_descsz);
+  turn(note.n_type);
+}
+
+// record_at() of a record whose fields are in the file's byte order.
+template <typename T>
+std::optional<T> field_record_at(std::string_view bytes, std::uint64_t at, bool turned) {
+  auto record = record_at<T>(bytes, at);
+  if (record && turned) turn_fields(*record);
   return record;
 }
 
@@ -33,10 +79,10 @@ std::string hex(std::string_view raw) {
 }
 
 // The descriptor of the GNU build-id note among the notes in `notes`, or "".
-std::string build_id_in(std::string_view notes) {
+std::string build_id_in(std::string_view notes, bool turned) {
   const auto padded = [](std::uint64_t size) { return (size + 3) & ~std::uint64_t{3}; };
   std::uint64_t at = 0;
-  while (const auto note = record_at<Elf64_Nhdr>(notes, at)) {
+  while (const auto note = field_record_at<Elf64_Nhdr>(notes, at, turned)) {
     const std::uint64_t name_at = at + sizeof(Elf64_Nhdr);
     const std::uint64_t desc_at = name_at + padded(note->n_namesz);
     if (desc_at > notes.size() || notes.size() - desc_at < note->n_descsz) break;
@@ -50,13 +96,16 @@ std::string build_id_in(std::string_view notes) {
 }  // namespace
 
 std::optional<ElfImage> read_elf_image(std::string_view bytes) {
-  const auto header = record_at<Elf64_Ehdr>(bytes, 0);
-  if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64 ||
-      header->e_ident[EI_DATA] != ELFDATA2LSB || header->e_shentsize != sizeof(Elf64_Shdr))
+  const auto ident = record_at<Elf64_Ehdr>(bytes, 0);
+  if (!ident || std::memcmp(ident->e_ident, ELFMAG, SELFMAG) != 0 || ident->e_ident[EI_CLASS] != ELFCLASS64 ||
+      (ident->e_ident[EI_DATA] != ELFDATA2LSB && ident->e_ident[EI_DATA] != ELFDATA2MSB))
     return std::nullopt;
+  const bool turned = (ident->e_ident[EI_DATA] == ELFDATA2MSB) != (std::endian::native == std::endian::big);
+  const auto header = field_record_at<Elf64_Ehdr>(bytes, 0, turned);
+  if (header->e_shentsize != sizeof(Elf64_Shdr)) return std::nullopt;
   std::vector<Elf64_Shdr> table;
   for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
-    const auto section = record_at<Elf64_Shdr>(bytes, header->e_shoff + i * sizeof(Elf64_Shdr));
+    const auto section = field_record_at<Elf64_Shdr>(bytes, header->e_shoff + i * sizeof(Elf64_Shdr), turned);
     if (!section) return std::nullopt;
     table.push_back(*section);
   }
@@ -76,7 +125,7 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0)
       image.code.push_back({section.sh_addr, section.sh_addr + section.sh_size, section.sh_offset,
                             section.sh_type != SHT_NOBITS});
-    if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data);
+    if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data, turned);
     if (name == ".gnu_debuglink") image.debug_link = std::string(data->substr(0, data->find('\0')));
   }
   return image;

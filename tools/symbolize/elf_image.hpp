@@ -30,7 +30,7 @@ struct ElfImage {
   std::uint64_t offset_base = 0;
 };
 
-// The image of a 64-bit little-endian ELF file held in `bytes`; nullopt when
+// The image of a 64-bit ELF file of either byte order held in `bytes`; nullopt when
 // `bytes` is not one (or one of its tables lies outside it).
 std::optional<ElfImage> read_elf_image(std::string_view bytes);
 

@@ -3,42 +3,75 @@
 #include <elf.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace symbolize {
 namespace {
 
-// Copies a record of type T from `bytes` at `at`, if it lies inside.
-template <typename T>
-std::optional<T> record_at(std::string_view bytes, std::uint64_t at) {
-  if (at > bytes.size() || bytes.size() - at < sizeof(T)) return std::nullopt;
-  T record;
-  std::memcpy(&record, bytes.data() + at, sizeof(T));
-  return record;
+// The fields of a 64-bit ELF file, read in the file's own byte order (a
+// program built for s390x is big-endian, whatever machine reads it).
+class ElfFields {
+ public:
+  ElfFields(std::string_view bytes, bool big_endian) : bytes_(bytes), big_endian_(big_endian) {}
+
+  // The `size`-byte unsigned field at `at`, if it lies inside.
+  std::optional<std::uint64_t> field(std::uint64_t at, int size) const {
+    if (at > bytes_.size() || bytes_.size() - at < static_cast<std::uint64_t>(size)) return std::nullopt;
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+      const int index = big_endian_ ? i : size - 1 - i;
+      value = value << 8 | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at) + static_cast<std::size_t>(index)]);
+    }
+    return value;
+  }
+
+ private:
+  std::string_view bytes_;
+  bool big_endian_;
+};
+
+// Where a section's name and contents are, from its header.
+struct Section {
+  std::uint64_t name, offset, size;
+};
+
+std::optional<Section> section_at(const ElfFields& elf, std::uint64_t at) {
+  const auto name = elf.field(at + offsetof(Elf64_Shdr, sh_name), 4);
+  const auto offset = elf.field(at + offsetof(Elf64_Shdr, sh_offset), 8);
+  const auto size = elf.field(at + offsetof(Elf64_Shdr, sh_size), 8);
+  if (!name || !offset || !size) return std::nullopt;
+  return Section{*name, *offset, *size};
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes) {
-  const auto header = record_at<Elf64_Ehdr>(bytes, 0);
-  if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64 ||
-      header->e_ident[EI_DATA] != ELFDATA2LSB || header->e_shentsize != sizeof(Elf64_Shdr))
+  if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
+      bytes[EI_CLASS] != ELFCLASS64 || (bytes[EI_DATA] != ELFDATA2LSB && bytes[EI_DATA] != ELFDATA2MSB))
     return std::nullopt;
-  std::vector<Elf64_Shdr> table;
-  for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
-    const auto section = record_at<Elf64_Shdr>(bytes, header->e_shoff + i * sizeof(Elf64_Shdr));
+  const ElfFields elf(bytes, bytes[EI_DATA] == ELFDATA2MSB);
+  const auto table_at = elf.field(offsetof(Elf64_Ehdr, e_shoff), 8);
+  const auto entry_size = elf.field(offsetof(Elf64_Ehdr, e_shentsize), 2);
+  const auto count = elf.field(offsetof(Elf64_Ehdr, e_shnum), 2);
+  const auto names_index = elf.field(offsetof(Elf64_Ehdr, e_shstrndx), 2);
+  if (!table_at || !entry_size || !count || !names_index || *entry_size != sizeof(Elf64_Shdr)) return std::nullopt;
+  std::vector<Section> table;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    if (*table_at > bytes.size()) return std::nullopt;
+    const auto section = section_at(elf, *table_at + i * sizeof(Elf64_Shdr));
     if (!section) return std::nullopt;
     table.push_back(*section);
   }
   std::vector<std::string> names;
   if (table.empty()) return names;
-  if (header->e_shstrndx >= table.size()) return std::nullopt;
-  const Elf64_Shdr& strings = table[header->e_shstrndx];
-  if (strings.sh_offset > bytes.size() || bytes.size() - strings.sh_offset < strings.sh_size) return std::nullopt;
-  const std::string_view pool = bytes.substr(strings.sh_offset, strings.sh_size);
+  if (*names_index >= table.size()) return std::nullopt;
+  const Section& strings = table[*names_index];
+  if (strings.offset > bytes.size() || bytes.size() - strings.offset < strings.size) return std::nullopt;
+  const std::string_view pool = bytes.substr(strings.offset, strings.size);
   for (const auto& section : table) {
-    if (section.sh_name >= pool.size()) return std::nullopt;
-    const std::string_view rest = pool.substr(section.sh_name);
+    if (section.name >= pool.size()) return std::nullopt;
+    const std::string_view rest = pool.substr(section.name);
     names.emplace_back(rest.substr(0, rest.find('\0')));
   }
   return names;

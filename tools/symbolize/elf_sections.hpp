@@ -2,6 +2,7 @@
 // information before addr2line is asked about it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 
 namespace symbolize {
 
-// The names of the sections of a 64-bit little-endian ELF file held in
+// The names of the sections of a 64-bit ELF file of either byte order held in
 // `bytes`; nullopt when `bytes` is not one (or its tables lie outside it).
 std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes);
 

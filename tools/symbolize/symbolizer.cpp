@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,7 +47,12 @@ std::string address_text(std::uint32_t address) {
 // numbers formatted here.
 std::optional<std::string> run_addr2line(const std::string& file, std::uint64_t base,
                                          const std::vector<std::uint32_t>& addresses) {
-  std::vector<std::string> args = {"addr2line", "-a", "-f", "-C", "-i", "-e", file};
+  // The addr2line configured (SUITE_ADDR2LINE), or the one CONRT_ADDR2LINE
+  // names, such as aarch64-linux-gnu-addr2line for a program of another
+  // processor.
+  const char* chosen = std::getenv("CONRT_ADDR2LINE");
+  const std::string addr2line = chosen != nullptr && *chosen != 0 ? chosen : SUITE_ADDR2LINE;
+  std::vector<std::string> args = {addr2line, "-a", "-f", "-C", "-i", "-e", file};
   for (std::uint32_t address : addresses) args.push_back(hex_argument(base, address));
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -58,7 +64,7 @@ std::optional<std::string> run_addr2line(const std::string& file, std::uint64_t 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
   pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, "addr2line", &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, addr2line.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);
   if (failed != 0) {
