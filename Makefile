@@ -104,4 +104,4 @@ fuzz:
 	exit $$((inprocess > programs ? inprocess : programs))
 
 clean:
-	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-fork build-fuzz-inprocess
