@@ -265,7 +265,7 @@ fuzz_one() {
   fi
   execs=$(awk -F' *: *' '$1 == "execs_done" { print $2 }' "$afl/fuzzer_stats")
   local rate cycles
-  rate=$(awk -F' *: *' '$1 == "execs_done" { e = $2 } $1 == "run_time" { t = $2 } END { printf "%d", t > 0 ? e / t : 0 }' \
+  rate=$(awk -F' *: *' '$1 == "execs_done" { e = $2 } $1 == "run_time" { t = $2 } END { printf "%d", (t > 0 ? e / t : 0) }' \
     "$afl/fuzzer_stats")
   cycles=$(awk -F' *: *' '$1 == "cycles_done" { print $2 }' "$afl/fuzzer_stats")
   keep_corpus "$program" "$afl/queue"
