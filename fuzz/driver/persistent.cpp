@@ -48,8 +48,9 @@ int __wrap_main(int argc, char** argv);
 namespace {
 
 // Runs of the program's storage put back before each run: bytes copied from
-// the start-up image, or whole pages that were zero then, dropped so that
-// they read as zero again at the cost of only the pages a run touched.
+// the start-up image, or whole pages that were zero then, of which only
+// those in memory (touched by some run) are cleared: clearing a page in
+// memory costs less than the fault that brings a dropped one back.
 struct Span {
   char* at;
   std::size_t size;
@@ -79,7 +80,9 @@ void add(char* at, std::size_t size, bool zero_pages) {
 #define UNCHECKED __attribute__((no_sanitize("address")))
 
 using Copy = void* (*)(void*, const void*, std::size_t);
+using Fill = void* (*)(void*, int, std::size_t);
 Copy unchecked_copy = nullptr;
+Fill unchecked_fill = nullptr;
 
 void copy(char* to, const char* from, std::size_t size) { unchecked_copy(to, from, size); }
 
@@ -90,7 +93,7 @@ UNCHECKED bool all_zero(const char* at, std::size_t size) {
 }
 
 // Notes the start-up state of [begin, end): pages that are whole and zero
-// are dropped when `may_drop`, the rest copied.
+// are cleared when `may_drop`, the rest copied.
 void remember(char* begin, char* end, bool may_drop) {
   if (begin == nullptr || end <= begin) return;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -105,24 +108,37 @@ void remember(char* begin, char* end, bool may_drop) {
 }
 
 // Copies the runs that are put back by copying, once all are noted. A run of
-// zero pages shorter than `least_dropped` is copied too: writing a few pages
-// costs less than the faults that bring dropped ones back.
-constexpr std::size_t least_dropped = std::size_t{1} << 18;
+// zero pages shorter than `least_cleared` is copied too: copying a few pages
+// costs less than asking which are in memory.
+constexpr std::size_t least_cleared = std::size_t{1} << 16;
 
 void take_image() {
   for (Span& s : spans) {
-    if (s.zero_pages && s.size < least_dropped) s.zero_pages = false;
+    if (s.zero_pages && s.size < least_cleared) s.zero_pages = false;
     if (s.zero_pages) continue;
     image.resize(image.size() + s.size);
     copy(image.data() + image.size() - s.size, s.at, s.size);
   }
 }
 
+std::vector<unsigned char> in_memory;  // mincore's answer, a byte per page
+std::size_t page_size = 0;
+
+void clear_touched(const Span& s) {
+  in_memory.resize(s.size / page_size);
+  if (mincore(s.at, s.size, in_memory.data()) != 0) {
+    madvise(s.at, s.size, MADV_DONTNEED);
+    return;
+  }
+  for (std::size_t i = 0; i < in_memory.size(); ++i)
+    if (in_memory[i] & 1) unchecked_fill(s.at + i * page_size, 0, page_size);
+}
+
 void restore() {
   const char* from = image.data();
   for (const Span& s : spans) {
     if (s.zero_pages) {
-      madvise(s.at, s.size, MADV_DONTNEED);
+      clear_touched(s);
     } else {
       copy(s.at, from, s.size);
       from += s.size;
@@ -173,8 +189,10 @@ int __wrap_main(int argc, char** argv) {
   // The data first, then the zero-initialised storage, whose whole zero pages
   // are anonymous memory that may be dropped.
   unchecked_copy = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "memcpy"));
-  if (unchecked_copy == nullptr) {
-    std::fprintf(stderr, "fuzz driver: no memcpy in the C library\n");
+  unchecked_fill = reinterpret_cast<Fill>(dlsym(RTLD_NEXT, "memset"));
+  page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  if (unchecked_copy == nullptr || unchecked_fill == nullptr) {
+    std::fprintf(stderr, "fuzz driver: no memcpy or memset in the C library\n");
     return 2;
   }
   remember(__start_suite_state_data, __stop_suite_state_data, false);
