@@ -50,7 +50,8 @@ namespace {
 // Runs of the program's storage put back before each run: bytes copied from
 // the start-up image, or whole pages that were zero then, of which only
 // those in memory (touched by some run) are cleared: clearing a page in
-// memory costs less than the fault that brings a dropped one back.
+// memory costs less than the fault that brings a dropped one back. When
+// many are in memory, they are dropped instead.
 struct Span {
   char* at;
   std::size_t size;
@@ -123,10 +124,17 @@ void take_image() {
 
 std::vector<unsigned char> in_memory;  // mincore's answer, a byte per page
 std::size_t page_size = 0;
+constexpr std::size_t most_cleared = 64;  // pages; more are dropped instead
 
 void clear_touched(const Span& s) {
   in_memory.resize(s.size / page_size);
   if (mincore(s.at, s.size, in_memory.data()) != 0) {
+    madvise(s.at, s.size, MADV_DONTNEED);
+    return;
+  }
+  std::size_t touched = 0;
+  for (const unsigned char page : in_memory) touched += page & 1;
+  if (touched > most_cleared) {  // a large run's: dropped, so that the next run brings back only its own
     madvise(s.at, s.size, MADV_DONTNEED);
     return;
   }
