@@ -44,6 +44,9 @@
 #                      program's own budget, 10 s unless it says otherwise)
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
 #                      are listed as not checked
+#   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
+#                      through its whole queue once after FUZZ_SECONDS goes on
+#                      until it has, for at most this many seconds in all
 #   FUZZ_SEED_TESTS=0  keep the seeds of the previous run instead of running
 #                      the test suite again
 #   FUZZ_DRIVER=0      fuzz the programs as they are built for use, one
@@ -61,6 +64,7 @@ cd "$(dirname "$0")/.." || exit 2
 root=$PWD
 
 seconds=${FUZZ_SECONDS:-30}
+cycle_seconds=${FUZZ_CYCLE_SECONDS:-0}
 jobs=${FUZZ_JOBS:-$(nproc)}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
@@ -255,8 +259,23 @@ fuzz_one() {
     cp -r "$screened" "$corpus/$program"
   fi
 
+  local longest=$((cycle_seconds > seconds ? cycle_seconds : seconds))
   afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(fact "$program" dictionary)" -m none -t "$timeout_ms" \
-    -V "$seconds" -- "$binary" >"$dir/afl.log" 2>&1
+    -V "$longest" -- "$binary" >"$dir/afl.log" 2>&1 &
+  local fuzzer=$! started=$SECONDS
+  # Past FUZZ_SECONDS, the fuzzer stops (SIGINT: it saves its state and
+  # ends) once it has been through its queue, or at its own time limit.
+  while kill -0 "$fuzzer" 2>/dev/null; do
+    sleep 2
+    ((SECONDS - started >= seconds)) || continue
+    local through
+    through=$(awk -F' *: *' '$1 == "cycles_done" { print $2 }' "$afl/fuzzer_stats" 2>/dev/null)
+    if ((longest == seconds || ${through:-0} >= 1)); then
+      kill -INT "$fuzzer" 2>/dev/null
+      break
+    fi
+  done
+  wait "$fuzzer"
   local afl_status=$?
   if [[ ! -f $afl/fuzzer_stats ]]; then
     echo "$program afl-fuzz-failed" >"$dir/result"
