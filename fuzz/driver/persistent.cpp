@@ -43,6 +43,12 @@ int __wrap_main(int argc, char** argv);
 [[noreturn]] void __real__exit(int status);
 [[noreturn]] void __wrap_exit(int status);
 [[noreturn]] void __wrap__exit(int status);
+void* __real_malloc(std::size_t size);
+void* __real_realloc(void* p, std::size_t size);
+void __real_free(void* p);
+void* __wrap_malloc(std::size_t size);
+void* __wrap_realloc(void* p, std::size_t size);
+void __wrap_free(void* p);
 }
 
 namespace {
@@ -62,6 +68,31 @@ struct Span {
 sigjmp_buf run_end;
 bool running = false;
 int last_status = 0;  // the last run's, the process's own outside the fuzzer
+
+// The blocks a run allocated and has not freed (the program's own calls of
+// malloc, realloc and free are wrapped), freed after it as the end of its
+// process would: no run inherits another's heap. The programs hold few
+// blocks at a time; one past the room is not followed, and then leaks.
+constexpr std::size_t heap_room = 4096;
+void* live[heap_room];
+std::size_t live_count = 0;
+
+void follow(void* p) {
+  if (p != nullptr && live_count < heap_room) live[live_count++] = p;
+}
+
+void forget(void* p) {
+  for (std::size_t i = 0; i < live_count; ++i) {
+    if (live[i] != p) continue;
+    live[i] = live[--live_count];
+    return;
+  }
+}
+
+void free_run_heap() {
+  for (std::size_t i = 0; i < live_count; ++i) __real_free(live[i]);
+  live_count = 0;
+}
 
 std::vector<Span> spans;
 std::vector<char> image;  // the copied runs' bytes, one after another
@@ -182,6 +213,26 @@ void __wrap_exit(int status) {
   __real_exit(status);
 }
 
+void* __wrap_malloc(std::size_t size) {
+  void* const p = __real_malloc(size);
+  if (running) follow(p);
+  return p;
+}
+
+void* __wrap_realloc(void* p, std::size_t size) {
+  void* const moved = __real_realloc(p, size);
+  if (running && (moved != nullptr || size == 0)) {
+    forget(p);
+    follow(moved);
+  }
+  return moved;
+}
+
+void __wrap_free(void* p) {
+  if (running) forget(p);
+  __real_free(p);
+}
+
 void __wrap__exit(int status) {
   last_status = status;
   if (running) siglongjmp(run_end, 1);
@@ -211,6 +262,7 @@ int __wrap_main(int argc, char** argv) {
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
   while (__AFL_LOOP(10000)) {
     const auto size = static_cast<std::size_t>(__AFL_FUZZ_TESTCASE_LEN);
+    free_run_heap();
     restore();  // before the run, not after: the last one's state is left to the handlers at exit
     feed(input, bytes, size);
     run(argc, argv);
