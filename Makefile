@@ -158,5 +158,5 @@ format: ## rewrites the C++ files that differ from .clang-format (needs clang-fo
 	@bash tools/format.sh fix
 
 clean: ## removes every build folder
-	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-inprocess \
+	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-fork build-fuzz-inprocess \
 	  $(addprefix build-,$(CROSS_PRESETS))

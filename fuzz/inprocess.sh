@@ -6,6 +6,8 @@
 #
 # Targets (fuzz/targets/<name>.cpp; the references are in tests/oracles/):
 #   reader_stream    the plain programs' reader against `std::istream >>`
+#   word_stream      the word programs' reads against the C library's "%s"
+#                    and `std::istream >> std::setw(n)`
 #   sortdown_scan    sortdown's scanner against the C library's "%lli"
 #   swapsweep_order  swapsweep's exchange order against the literal sort
 #   conrt_text       conrt's token conversion and decimal formatting
@@ -32,7 +34,7 @@ jobs=${FUZZ_INPROCESS_JOBS:-$(nproc)}
 build=$root/build-fuzz-inprocess
 out=$root/fuzz/out/inprocess
 corpus=$root/fuzz/corpus/inprocess
-all_targets=(reader_stream sortdown_scan swapsweep_order conrt_text)
+all_targets=(reader_stream word_stream sortdown_scan swapsweep_order conrt_text)
 
 # The longest input each target reads, and the token forms it meets.
 max_len_for() {
@@ -40,6 +42,7 @@ max_len_for() {
     swapsweep_order) echo 1282 ;;  # two control bytes and 160 eight-byte positions
     conrt_text) echo 255 ;;
     reader_stream) echo 2048 ;;
+    word_stream) echo 1024 ;;
     *) echo 4096 ;;
   esac
 }
@@ -49,7 +52,7 @@ max_len_for() {
 # as it would the order's.
 value_profile_for() {
   case $1 in
-    reader_stream | swapsweep_order) echo 0 ;;
+    reader_stream | word_stream | swapsweep_order) echo 0 ;;
     *) echo 1 ;;
   esac
 }
@@ -57,6 +60,7 @@ dictionary_for() {
   case $1 in
     conrt_text) echo "$root/fuzz/dict/checked.dict" ;;
     swapsweep_order) echo "" ;;
+    word_stream) echo "$root/fuzz/dict/digits.dict" ;;
     *) echo "$root/fuzz/dict/plain.dict" ;;
   esac
 }

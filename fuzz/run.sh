@@ -10,12 +10,18 @@
 #    written from the suite_program() calls) on its own with afl-clang-fast++,
 #    AddressSanitizer and UndefinedBehaviorSanitizer (no recovery) into
 #    build-fuzz/, with CONRT_LEAVE_FAULTS so that processor faults reach the
-#    sanitizers and the fuzzer. A program that does not build is reported and
-#    skipped.
-# 3. Shrinks the seeds with afl-cmin and runs afl-fuzz on the real binary
-#    (input on standard input) for FUZZ_SECONDS, with the dictionary of the
-#    token forms that program reads (its manifest's dictionary), at most
-#    FUZZ_JOBS programs at a time.
+#    sanitizers and the fuzzer, and as its own persistent fuzzing driver
+#    (SUITE_FUZZ_DRIVER, fuzz/driver/persistent.cpp): the program's sources as
+#    they stand, its main run many times in one process on inputs in memory,
+#    its static storage put back before each run. A program that does not
+#    build is reported and skipped.
+# 3. Shrinks the seeds (the test inputs, and the program's kept corpus
+#    fuzz/minimized/<program>/) with afl-cmin and runs afl-fuzz on the
+#    program for FUZZ_SECONDS, with the dictionary of the token forms that
+#    program reads (its manifest's dictionary), at most FUZZ_JOBS programs at
+#    a time. The queue it ends with, with the kept corpus, is shrunk again
+#    into fuzz/minimized/<program>/ (inputs of at most 16 KiB, named by their
+#    contents), the corpus the next run starts from.
 # 4. Reproduces every crash for its sanitizer report, and re-runs every input
 #    that hit the per-execution time limit against the program's time budget
 #    (its manifest's fuzz_budget: the longest any input may legitimately take,
@@ -25,7 +31,8 @@
 #    a re-run waits only that long, and an input still running then is
 #    reported as a long run, within its budget.
 #
-# Prints one line per program (executions, crashes, hangs, long runs) and where
+# Prints one line per program (executions, executions per second, queue
+# cycles completed, crashes, hangs, long runs) and where
 # the inputs are; exits 1 when a crash or a real hang was found, 2 when nothing
 # was found but a program could not be built or fuzzed.
 #
@@ -37,25 +44,38 @@
 #                      program's own budget, 10 s unless it says otherwise)
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
 #                      are listed as not checked
+#   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
+#                      through its whole queue once after FUZZ_SECONDS goes on
+#                      until it has, for at most this many seconds in all
 #   FUZZ_SEED_TESTS=0  keep the seeds of the previous run instead of running
 #                      the test suite again
+#   FUZZ_DRIVER=0      fuzz the programs as they are built for use, one
+#                      process per execution (the fork server), in
+#                      build-fuzz-fork/; the driver's runs skip what the
+#                      process does at its end (conrt writing out its output)
+#                      for all but the last run of each process
 # Results: fuzz/out/<program>/ (afl/default/crashes, afl/default/hangs, each
 # input with its report as <input>.txt, report.txt), fuzz/out/summary.txt;
-# the shrunk seeds in fuzz/corpus/<program>/.
+# the shrunk seeds in fuzz/corpus/<program>/; the kept corpus in
+# fuzz/minimized/<program>/ (committed).
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
 root=$PWD
 
 seconds=${FUZZ_SECONDS:-30}
+cycle_seconds=${FUZZ_CYCLE_SECONDS:-0}
 jobs=${FUZZ_JOBS:-$(nproc)}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
-build=$root/build-fuzz
+driver=${FUZZ_DRIVER:-1}
+if [[ $driver == 0 ]]; then build=$root/build-fuzz-fork; else build=$root/build-fuzz; fi
 out=$root/fuzz/out
 corpus=$root/fuzz/corpus
+kept=$root/fuzz/minimized
+largest_kept=16384  # bytes; the kept corpus stays small
 seeds=$out/seeds
 largest_seed=65536  # bytes; larger test inputs only slow the fuzzer down
 
@@ -105,12 +125,40 @@ collect_seeds() {
 # ---- The fuzzing build ----
 
 configure_fuzz_build() {
-  if [[ -f $build/CMakeCache.txt ]] && grep -q "afl-clang-fast++" "$build/CMakeCache.txt"; then
+  local as_driver=OFF
+  [[ $driver == 0 ]] || as_driver=ON
+  if [[ -f $build/CMakeCache.txt ]] && grep -q "afl-clang-fast++" "$build/CMakeCache.txt" &&
+    grep -q "SUITE_FUZZ_DRIVER:BOOL=$as_driver" "$build/CMakeCache.txt"; then
     cmake "$build" >"$out/fuzz-configure.log" 2>&1 && return
   fi
   rm -rf "$build"
   CXX=afl-clang-fast++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DSUITE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-DCONRT_LEAVE_FAULTS >"$out/fuzz-configure.log" 2>&1
+    -DBUILD_TESTING=OFF -DSUITE_SANITIZE=ON -DSUITE_FUZZ_DRIVER=$as_driver -DCMAKE_CXX_FLAGS=-DCONRT_LEAVE_FAULTS \
+    >"$out/fuzz-configure.log" 2>&1
+}
+
+# keep_corpus <program> <queue>: shrinks the queue and the kept corpus into
+# the kept corpus, each input named by its contents.
+keep_corpus() {
+  local program=$1 queue=$2 binary pool shrunk input
+  binary=$(fact "$program" path)
+  pool=$out/$program/keep-pool
+  shrunk=$out/$program/keep-shrunk
+  rm -rf "$pool" "$shrunk"
+  mkdir -p "$pool"
+  for input in "$queue"/id:* "$kept/$program"/*; do
+    [[ -f $input ]] || continue
+    (($(stat -c %s "$input") <= largest_kept)) || continue
+    cp "$input" "$pool/$(sha1sum <"$input" | cut -c 1-16)"
+  done
+  [[ -n $(ls -A "$pool") ]] || return 0
+  if afl-cmin -i "$pool" -o "$shrunk" -m none -t "$timeout_ms" -- "$binary" >"$out/$program/keep.log" 2>&1 &&
+    [[ -n $(ls -A "$shrunk" 2>/dev/null) ]]; then
+    rm -rf "${kept:?}/$program"
+    mkdir -p "$kept"
+    mv "$shrunk" "$kept/$program"
+  fi
+  rm -rf "$pool" "$shrunk"
 }
 
 # ---- Running one input outside the fuzzer ----
@@ -185,7 +233,7 @@ fuzz_one() {
   # Seeds: the test inputs and the example, each once, crashing ones set apart.
   mkdir -p "$screened" "$dir/seed-crashes"
   local seed
-  for seed in "$seeds/$program"/* "$(fact "$program" example)"; do
+  for seed in "$seeds/$program"/* "$kept/$program"/* "$(fact "$program" example)"; do
     [[ -f $seed && -s $seed ]] || continue
     (($(stat -c %s "$seed") <= largest_seed)) || continue
     run_input "$binary" "$seed" "$timeout_seconds" "$dir/seed.txt"
@@ -211,8 +259,23 @@ fuzz_one() {
     cp -r "$screened" "$corpus/$program"
   fi
 
+  local longest=$((cycle_seconds > seconds ? cycle_seconds : seconds))
   afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(fact "$program" dictionary)" -m none -t "$timeout_ms" \
-    -V "$seconds" -- "$binary" >"$dir/afl.log" 2>&1
+    -V "$longest" -- "$binary" >"$dir/afl.log" 2>&1 &
+  local fuzzer=$! started=$SECONDS
+  # Past FUZZ_SECONDS, the fuzzer stops (SIGINT: it saves its state and
+  # ends) once it has been through its queue, or at its own time limit.
+  while kill -0 "$fuzzer" 2>/dev/null; do
+    sleep 2
+    ((SECONDS - started >= seconds)) || continue
+    local through
+    through=$(awk -F' *: *' '$1 == "cycles_done" { print $2 }' "$afl/fuzzer_stats" 2>/dev/null)
+    if ((longest == seconds || ${through:-0} >= 1)); then
+      kill -INT "$fuzzer" 2>/dev/null
+      break
+    fi
+  done
+  wait "$fuzzer"
   local afl_status=$?
   if [[ ! -f $afl/fuzzer_stats ]]; then
     echo "$program afl-fuzz-failed" >"$dir/result"
@@ -220,6 +283,11 @@ fuzz_one() {
     return
   fi
   execs=$(awk -F' *: *' '$1 == "execs_done" { print $2 }' "$afl/fuzzer_stats")
+  local rate cycles
+  rate=$(awk -F' *: *' '$1 == "execs_done" { e = $2 } $1 == "run_time" { t = $2 } END { printf "%d", (t > 0 ? e / t : 0) }' \
+    "$afl/fuzzer_stats")
+  cycles=$(awk -F' *: *' '$1 == "cycles_done" { print $2 }' "$afl/fuzzer_stats")
+  keep_corpus "$program" "$afl/queue"
 
   local input verdict
   for input in "$afl"/crashes/id:*; do
@@ -248,7 +316,7 @@ fuzz_one() {
     esac
   done
 
-  echo "$program ran $execs $((crashes + seed_crashes)) $hangs $long $slow $seeds_kept" >"$dir/result"
+  echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $seeds_kept" >"$dir/result"
   {
     ((unchecked == 0)) || echo "    $unchecked more timed-out inputs not checked: $afl/hangs/"
     ((seeds_slow == 0)) || echo "    $seeds_slow test inputs left out as seeds: slower than ${timeout_ms}ms"
@@ -296,12 +364,14 @@ wait
 
 status=0
 {
-  printf '%-11s %12s %8s %6s %10s %6s %6s\n' program executions crashes hangs "long runs" slow seeds
+  printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s\n' program executions "per sec" cycles crashes hangs "long runs" \
+    slow seeds
   for program in "${programs[@]}"; do
-    read -r name what execs crashes hangs long slow kept <"$out/$program/result"
+    read -r name what execs rate cycles crashes hangs long slow seeds_kept <"$out/$program/result"
     case $what in
       ran)
-        printf '%-11s %12s %8s %6s %10s %6s %6s\n' "$name" "$execs" "$crashes" "$hangs" "$long" "$slow" "$kept"
+        printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s\n' "$name" "$execs" "$rate" "$cycles" "$crashes" "$hangs" "$long" \
+          "$slow" "$seeds_kept"
         ((crashes + hangs == 0)) || status=1
         ;;
       missing) printf '%-11s   not a program of the build (%s)\n' "$name" "${manifest#"$root"/}" ;;

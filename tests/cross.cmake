@@ -22,8 +22,9 @@ set(GTest_FOUND TRUE)
 # rather than the target's code.
 set(SUITE_HOST_ONLY_TESTS bundle_test)
 # In-process tests of POSIX calls, left out of a Windows build: sortdown's
-# scan against the C library's, which reads its texts through fmemopen.
-set(SUITE_POSIX_ONLY_TESTS sortdown_scan_test)
+# scan and the word reads against the C library's, which feed it their texts
+# through fmemopen and fopencookie.
+set(SUITE_POSIX_ONLY_TESTS sortdown_scan_test word_reader_test)
 
 # Whether the test source `source` starts programs (an end-to-end suite); set
 # in `result`.

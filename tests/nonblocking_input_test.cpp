@@ -1,16 +1,15 @@
 // A standard input that is non-blocking (a pipe left so by whoever started the
-// program) is waited on, not taken as a failed read: a program that reads
-// through its own reader or the checked runtime gives the answer it gives on
-// a plain file, even though its first read finds the pipe empty and is told
-// to try again. The three word programs read through the C library, which
-// takes "try again" as a failed read: they either answer (when the input came
-// before their first read) or say that standard input cannot be read.
+// program) is waited on, not taken as a failed read: every program, on the
+// plain reader or the checked runtime, gives the answer it gives on a plain
+// file, even though its first read finds the pipe empty (the harness feeds
+// it late) and is told to try again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "run.hpp"
 
@@ -36,18 +35,43 @@ TEST(NonblockingInput, EveryProgramWaitsForItsInput) {
     const auto result =
         harness::run(harness::program(name), input, {.source = harness::Source::nonblocking_pipe});
     EXPECT_EQ(result.signal, 0);
-    const bool library_reads = name == "majdigit2" || name == "majdigit" || name == "majcost";
-    if (library_reads && result.status != 0) {
-      EXPECT_EQ(result.out, "");
-      EXPECT_EQ(result.err, name + ": cannot read standard input\n");
-      EXPECT_EQ(result.status, 1);
-      continue;
-    }
     EXPECT_EQ(result.out, contents(answer));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
   }
   EXPECT_EQ(programs, 11);
+}
+
+// The word programs, each outcome of their word read, on an input that comes
+// late: the same bytes and status as on a plain file.
+TEST(NonblockingInput, TheWordProgramsWaitForTheirWord) {
+  struct Case {
+    const char* program;
+    std::string input, out, err;
+    int status;
+  };
+  const std::string long_word(105, '1');
+  const std::vector<Case> cases = {
+      {"majcost", "123\n", "131", "", 0},
+      {"majcost", "  \t3323310033133133001 7", "3323310122222222222", "", 0},
+      {"majcost", "", "", "majcost: no word in the input\n", 1},
+      {"majcost", long_word, "", "majcost: the word is longer than 100 characters\n", 1},
+      {"majdigit", "1092", "11101\n", "", 0},
+      {"majdigit", " \n", "", "majdigit: no number in the input\n", 1},
+      {"majdigit", long_word, "", "majdigit: the number is longer than 104 digits\n", 1},
+      {"majdigit2", "12 34", "0", "", 0},
+      {"majdigit2", "1000", "1000", "", 0},
+      {"majdigit2", "11a", "", "majdigit2: the number holds a character that is not a digit\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " on " + ::testing::PrintToString(c.input));
+    const auto result =
+        harness::run(harness::program(c.program), c.input, {.source = harness::Source::nonblocking_pipe});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "digits.hpp"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include "word.hpp"
 
 namespace digits {
 
@@ -54,17 +55,22 @@ void postavi2() {
 
 namespace digits {
 
+namespace {
+
+// Standard input, through the plain programs' reader.
+reader::Input input;
+
+}  // namespace
+
 bool read_number(const char* program, char (&c)[cells]) {
-  int start = 0;
-  int end = 0;
-  int got = std::scanf(" %n%104s%n", &start, c, &end);
-  if (std::ferror(stdin)) return complain(program, "cannot read standard input"), false;
-  if (got != 1) return complain(program, "no number in the input"), false;
-  int next = std::getchar();
-  if (next != EOF && !std::isspace(next)) return complain(program, "the number is longer than 104 digits"), false;
+  const std::size_t got = reader::scan_word(input, c, max_len);
+  if (input.unreadable()) return complain(program, "cannot read standard input"), false;
+  if (got == 0) return complain(program, "no number in the input"), false;
+  const int next = input.peek();
+  if (next >= 0 && !reader::Input::space(static_cast<char>(next)))
+    return complain(program, "the number is longer than 104 digits"), false;
   // A zero byte inside the word would end it early; it is not a digit either.
-  if (std::strlen(c) != static_cast<std::size_t>(end - start))
-    return complain(program, "the number holds a character that is not a digit"), false;
+  if (std::strlen(c) != got) return complain(program, "the number holds a character that is not a digit"), false;
   for (const char* p = c; *p != '\0'; ++p)
     if (*p < '0' || *p > '9') return complain(program, "the number holds a character that is not a digit"), false;
   return true;

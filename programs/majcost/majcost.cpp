@@ -7,13 +7,13 @@
 // is written as characters. Digits are held as characters, and a raised "9"
 // becomes ":", the character after it.
 
-#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <iomanip>
 #include <iostream>
 
 #include "platform.hpp"
+#include "word.hpp"
 
 namespace {
 
@@ -21,14 +21,18 @@ void complain(const char* what) { std::fprintf(stderr, "majcost: %s\n", what); }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Reads the first word of standard input into word; on failure says why and
-// returns false.
+// Standard input, through the plain programs' reader.
+reader::Input input;
+
+// Reads the first word of standard input into word, as the stream's word
+// extraction with its width does; on failure says why and returns false.
 bool read_word(char (&word)[101]) {
-  std::cin >> std::setw(sizeof word) >> word;
-  if (std::ferror(stdin)) return complain("cannot read standard input"), false;
-  if (!std::cin) return complain("no word in the input"), false;
-  int next = std::cin.peek();
-  if (next != EOF && !std::isspace(next)) return complain("the word is longer than 100 characters"), false;
+  const std::size_t got = reader::extract_word(input, word, sizeof word - 1);
+  if (input.unreadable()) return complain("cannot read standard input"), false;
+  if (got == 0) return complain("no word in the input"), false;
+  const int next = input.peek();
+  if (next >= 0 && !reader::Input::space(static_cast<char>(next)))
+    return complain("the word is longer than 100 characters"), false;
   return true;
 }
 

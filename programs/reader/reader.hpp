@@ -73,6 +73,18 @@ class Reader {
 
   Source& source() { return source_; }
 
+  // Byte by byte, for the word reads (word.hpp): the next byte, not taken,
+  // or -1 when no more will come; one system read when the buffer is used up.
+  int peek() {
+    if (start_ == end_ && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[start_]);
+  }
+  // Takes the byte that peek() gave.
+  void take() { ++start_; }
+
+  // White space as the C locale classes it: blank, \t \n \v \f \r.
+  static bool space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
+
  private:
   // A read whose white space or token runs to the buffer's end: refills as
   // it goes.
@@ -119,8 +131,6 @@ class Reader {
     into = static_cast<Int>(static_cast<Unsigned>(negative ? 0 - value : value));
     return true;
   }
-
-  static bool space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
 
   // Ten times a value past `most` and one more digit is too large for any
   // type read, and may not fit 64 bits: the value is held at `too_large`

@@ -1,0 +1,6 @@
+// Included ahead of every source of a program in the persistent fuzzing build
+// (fuzz/CMakeLists.txt, SUITE_FUZZ_DRIVER): the program's static storage, and
+// that of the libraries it is built with, goes into two sections of its own,
+// so that the driver (persistent.cpp) can put it back as it was at start-up
+// before each run. The sources themselves are compiled as they stand.
+#pragma clang section bss = "suite_state_bss" data = "suite_state_data"
