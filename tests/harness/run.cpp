@@ -180,6 +180,11 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
 
 }  // namespace
 
+int unreadable_input_number(Source source) {
+  if (windows()) return 22;
+  return source == Source::directory ? 21 : 9;
+}
+
 Result run(const std::string& path, std::string_view input, const Options& options) {
   seeds::keep(path, input);
   Result result;
