@@ -197,7 +197,9 @@ int list_modules(Module* into, int limit) {
 }
 
 // The walk ends with main's return into the start-up code, as where the
-// start-up code lies outside the program. While a fault is handled it starts
+// start-up code lies outside the program; main is the function whose unwind
+// entry starts at main's address (the build keeps it in one piece, with no
+// cold part of its own). While a fault is handled it starts
 // at the faulting instruction: the frames above it are the system's
 // dispatch and the handler's own stack.
 void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) {

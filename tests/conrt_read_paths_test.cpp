@@ -107,16 +107,20 @@ TEST(PendingError, EveryOperationOnEveryPathDoesNothing) {
       {"write_str, padded", PendingMode::write_str_padded, " 5" + room, "pending 106\n"},
       {"write_ln", PendingMode::write_ln, " 5" + room, "pending 106\n"},
   };
+  // Under wine the runs on a terminal cannot be made; they are reported as skipped below.
+  std::vector<harness::Sink> sinks = {harness::Sink::file};
+  if (!harness::windows()) sinks.push_back(harness::Sink::terminal);
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
     const std::string input = std::to_string(static_cast<int>(c.mode)) + " x" + c.rest;
-    for (const harness::Sink sink : {harness::Sink::file, harness::Sink::terminal}) {
+    for (const harness::Sink sink : sinks) {
       harness::Result result = harness::run(harness::fixture("pending"), input, {.sink = sink});
       EXPECT_EQ(result.err, c.told);
       result.err.clear();
       harness::expect_checked(result, "5\r\n", 0);
     }
   }
+  SKIP_ON_TARGET(harness::windows(), std::string("the runs on a terminal: ") + harness::terminal_under_wine);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "expect.hpp"
 #include "number_text.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -91,6 +92,7 @@ std::string random_decimal(std::mt19937& random) {
 TEST(ReadIntInline, PlainDecimalsAtEveryBufferOffsetAgreeWithTheSyntax) {
   std::mt19937 random(31);
   const std::string blanks = std::string(" \t\r\n\f\v\0\x01\x1f", 9);
+  const bool counts_calls = !harness::windows();
   for (int shift = 0; shift < 256; ++shift) {
     for (int layout = 0; layout < 3; ++layout) {
       SCOPED_TRACE("shift " + std::to_string(shift) + ", layout " + std::to_string(layout));
@@ -127,11 +129,13 @@ TEST(ReadIntInline, PlainDecimalsAtEveryBufferOffsetAgreeWithTheSyntax) {
       // bytes of output.
       const int reads = static_cast<int>((input.size() + 255) / 256) + (line_end ? 0 : 1);
       const int writes = static_cast<int>((out.size() + 255) / 256);
-      if (last_value) {
+      if (last_value && counts_calls) {
         EXPECT_EQ(result.io_calls, reads + writes);
       }
     }
   }
+  // The answers are checked everywhere, the calls where they can be counted.
+  SKIP_ON_TARGET(!counts_calls, std::string("the call counts: ") + harness::failing_calls_under_wine);
 }
 
 }  // namespace

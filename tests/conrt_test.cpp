@@ -154,6 +154,7 @@ TEST(Stop, BackTraceHasOneLinePerActiveRoutine) {
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 3)), 5u);
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 255)), 257u);
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 1000)), 257u);  // at most 257 lines
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 20), {.sink = Sink::terminal}), 9u);  // at most 9 on a terminal
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 3), {.sink = Sink::terminal}), 5u);
 }
@@ -296,13 +297,14 @@ TEST(FailingInput, StopsWithTheSystemErrorNumber) {
   struct Sourcecase {
     const char* name;
     Source source;
-    int number;
   };
   const std::vector<Sourcecase> table = {
-      {"standard input is a directory", Source::directory, 21},  // EISDIR
-      {"standard input is closed", Source::closed, 9},           // EBADF
+      {"standard input is a directory", Source::directory},
+      {"standard input is closed", Source::closed},
   };
-  for (const auto& c : table) expect_run(harness::fixture("tokens"), {c.name, "", "", c.number}, {.source = c.source});
+  for (const auto& c : table)
+    expect_run(harness::fixture("tokens"), {c.name, "", "", harness::unreadable_input_number(c.source)},
+               {.source = c.source});
 }
 
 TEST(Terminal, OutputIsWrittenOutAtEveryStatementEnd) {

@@ -300,6 +300,7 @@ TEST(Crossgrid, LargestCountAfterAShortInput) {
     EXPECT_TRUE(r.out == expected);
     EXPECT_EQ(r.status, 0);
   }
+  SKIP_ON_TARGET(harness::windows(), harness::file_size_limit_under_wine);
   harness::Options options;
   options.file_size = 3 << 20;
   auto r = harness::run(harness::program("crossgrid"), input, options);

@@ -239,6 +239,7 @@ TEST(Faults, EveryReadOrWriteMayFail) {
 }
 
 TEST(Faults, AFullDiskPartWayThrough) {
+  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   // Many write calls: the runtime's 256-byte buffers, or a plain program's lines.
   std::string input = "600";
   for (int i = 0; i < 600; ++i) input += " " + std::to_string(i * 31 - 9000);
@@ -305,14 +306,13 @@ TEST(Faults, EachProgramOnInputThatCannotBeRead) {
   const struct {
     const char* name;
     Source source;
-    int number;  // a checked program's stop
-  } sources[] = {{"closed", Source::closed, 9}, {"a directory", Source::directory, 21}};
+  } sources[] = {{"closed", Source::closed}, {"a directory", Source::directory}};
   for (const auto& row : io_failures) {
     for (const auto& source : sources) {
       SCOPED_TRACE(std::string(row.name) + ", " + source.name);
       const auto result = harness::run(harness::program(row.name), "", {.source = source.source});
       if (is_checked(row.name)) {
-        harness::expect_checked(result, "", source.number);
+        harness::expect_checked(result, "", harness::unreadable_input_number(source.source));
       } else {
         harness::expect_result(result, row.unreadable_out, 1, std::string(row.name) + ": cannot read standard input\n");
       }

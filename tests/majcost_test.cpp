@@ -12,6 +12,7 @@
 
 #include "expect.hpp"
 #include "random.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -135,6 +136,7 @@ TEST(Majcost, RefusesInputWithNoWord) {
 
 TEST(Majcost, EveryOutputKindWritesTheSameBytes) {
   for (auto sink : {harness::Sink::pipe, harness::Sink::terminal}) {
+    if (sink == harness::Sink::terminal) SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
     harness::Options options;
     options.sink = sink;
     options.source = harness::Source::pipe;

@@ -10,6 +10,7 @@
 
 #include "expect.hpp"
 #include "random.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST(Majdigit2, AnyInputSourceGivesTheSameAnswer) {
 
 TEST(Majdigit2, EveryOutputKindWritesTheSameBytes) {
   for (auto sink : {harness::Sink::pipe, harness::Sink::terminal}) {
+    if (sink == harness::Sink::terminal) SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
     harness::Options options;
     options.sink = sink;
     expect_runs({{"the word written back", "121", "121", 0, ""}, {"the zero", "12", "0", 0, ""}}, options);

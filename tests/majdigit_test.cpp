@@ -10,6 +10,7 @@
 
 #include "expect.hpp"
 #include "random.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -86,6 +87,7 @@ TEST(Majdigit, RefusesInputThatIsNoNumber) {
 
 TEST(Majdigit, EveryOutputKindWritesTheSameBytes) {
   for (auto sink : {harness::Sink::pipe, harness::Sink::terminal}) {
+    if (sink == harness::Sink::terminal) SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
     harness::Options options;
     options.sink = sink;
     options.source = harness::Source::pipe;

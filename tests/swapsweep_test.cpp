@@ -127,6 +127,7 @@ TEST(SwapsweepRun, CountsPastTheCapacity) {
 // Input that arrives in pieces, as typed: the answer comes once the last pair
 // is read, without waiting for more input or for its end.
 TEST(SwapsweepRun, AnswersOnceTheLastPairArrives) {
+  SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
   using namespace std::chrono_literals;
   harness::Terminal terminal(harness::program("swapsweep"));
   terminal.send("3\n5 5\n");

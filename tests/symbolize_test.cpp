@@ -202,6 +202,7 @@ TEST(Symbolize, AddressesOutsideTheCodeAreRefused) {
 // there belongs to another build.
 TEST(Symbolize, SeparateDebugFiles) {
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  SKIP_ON_TARGET(harness::windows(), harness::separate_debug_files_elf_only);
   if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
   const std::string objcopy = harness::target().objcopy;  // the one for the programs' processor
   const std::string root = testing::TempDir() + "symbolize_debug_" + std::to_string(getpid());

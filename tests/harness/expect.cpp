@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
+#include "pe_image.hpp"
 #include "target.hpp"
 
 namespace harness {
@@ -82,9 +86,28 @@ std::string SourceLines::after(const std::string& needle, int nth) const {
   return name_ + ".cpp:" + std::to_string(found == 0 ? 0 : found + 1);
 }
 
+namespace {
+
+// What the target's emulator cannot give a row's run, or nullptr: under wine
+// the failing-call filter never sees the program's calls, and a
+// pseudo-terminal becomes a console of wine's own.
+const char* unavailable_on_target(const Options& options) {
+  if (!windows()) return nullptr;
+  if (options.fail_call != 0) return failing_calls_under_wine;
+  if (options.sink == Sink::terminal) return terminal_under_wine;
+  return nullptr;
+}
+
+}  // namespace
+
 void expect_stops(const SourceLines& source, const std::vector<StopCase>& cases) {
   const std::string path = program(source.name());
+  std::string not_run;  // the rows the target cannot run, each with its reason
   for (const auto& c : cases) {
+    if (const char* why = unavailable_on_target(c.options)) {
+      not_run += "\n  " + c.name + ": " + why;
+      continue;
+    }
     SCOPED_TRACE(c.name);
     if (!c.line.empty()) {
       EXPECT_NE(c.line, source.name() + ".cpp:0") << "no such source line";
@@ -94,6 +117,7 @@ void expect_stops(const SourceLines& source, const std::vector<StopCase>& cases)
       EXPECT_EQ(source_place(path, place), c.line);
     }
   }
+  if (!not_run.empty()) GTEST_SKIP() << emulated_platform() << ": rows not run:" << not_run;
 }
 
 int line_holding(const std::string& path, const std::string& needle) {
@@ -104,8 +128,25 @@ int line_holding(const std::string& path, const std::string& needle) {
   return 0;
 }
 
+namespace {
+
+// What the message's offsets count from in the addresses addr2line takes: a
+// Windows image's base, 0 for an ELF program.
+std::uint64_t offset_base(const std::string& program) {
+  std::ifstream file(program, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto image = symbolize::read_pe_image(bytes);
+  return image ? image->offset_base : 0;
+}
+
+}  // namespace
+
 std::string source_place(const std::string& program, const std::string& address) {
-  const std::string command = target().addr2line + " -e " + program + " 0x" + address;
+  std::uint64_t offset = 0;
+  std::istringstream(address) >> std::hex >> offset;
+  std::ostringstream hex;
+  hex << std::hex << offset_base(program) + offset;
+  const std::string command = target().addr2line + " -e " + program + " 0x" + hex.str();
   std::string answer;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 512> chunk;

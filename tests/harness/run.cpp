@@ -180,8 +180,14 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
 
 }  // namespace
 
-Result run(const std::string& path, std::string_view input, const Options& options) {
-  seeds::keep(path, input);
+int unreadable_input_number(Source source) {
+  if (windows()) return 22;
+  return source == Source::directory ? 21 : 9;
+}
+
+namespace {
+
+Result run_once(const std::string& path, std::string_view input, const Options& options) {
   Result result;
   std::vector<std::string> store;
   auto env = process::environment(options.env, &store);
@@ -233,6 +239,25 @@ Result run(const std::string& path, std::string_view input, const Options& optio
     result.err = written_bytes(result.err, &err_exact);
     result.platform_line_ends = out_exact && err_exact;
   }
+  return result;
+}
+
+// Wine now and then fails to start a program under a heavily loaded machine
+// (about one run in several thousand here): it ends with status 1 or 127
+// and writes nothing. No program of the suite ends so (a plain program names
+// its failure on standard error, a checked one writes its message on
+// standard output), so such a run is started again.
+bool emulator_failed_to_start(const Result& result) {
+  return windows() && (result.status == 1 || result.status == 127) && result.signal == 0 && !result.timed_out &&
+         result.out.empty() && result.err.empty();
+}
+
+}  // namespace
+
+Result run(const std::string& path, std::string_view input, const Options& options) {
+  seeds::keep(path, input);
+  Result result = run_once(path, input, options);
+  for (int again = 0; again < 2 && emulator_failed_to_start(result); ++again) result = run_once(path, input, options);
   return result;
 }
 

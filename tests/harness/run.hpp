@@ -26,6 +26,12 @@ enum class Source {
   directory,  // descriptor 0 is a directory: every read fails
 };
 
+// The error number a checked program stops with when its input is the
+// unreadable `source` (closed or directory), as the target's platform gives
+// it: on Linux 9 (EBADF) and 21 (EISDIR); under wine both reads fail with
+// ERROR_INVALID_FUNCTION, which the C library maps to EINVAL (22).
+int unreadable_input_number(Source source);
+
 // Where the program's standard output goes.
 enum class Sink {
   file,         // a regular file

@@ -73,6 +73,11 @@ inline constexpr const char* address_space_under_emulator =
     "an address-space limit (RLIMIT_AS) binds the emulator, which reserves the target's address space "
     "itself, before the program's first instruction";
 
+// Why the symbolizer's separate debug files are not tested on Windows.
+inline constexpr const char* separate_debug_files_elf_only =
+    "the symbolizer finds separate debug files by an ELF program's build-id or .gnu_debuglink; a Windows "
+    "image is named from the DWARF it carries itself";
+
 // The name of the program at `path`: its file name without the target's
 // executable suffix.
 std::string program_name(const std::string& path);
