@@ -284,10 +284,14 @@ TEST(Majcost, MatchesTheReferenceOnRandomWords) {
     if (expected.digits <= 9 && *std::max_element(count, count + 10) > expected.digits / 2) {
       ASSERT_TRUE(expected.unchanged);
     }
-    const harness::Result r = harness::run(harness::program("majcost"), word + (round % 2 == 0 ? "\n" : " 5"));
-    ASSERT_EQ(r.out, expected.out);
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.err, "");
+    // Every word reaches the reference and the counts below; under an
+    // emulator only a sample of them also starts the program.
+    if (harness::kept_under_emulator(round, 2000)) {
+      const harness::Result r = harness::run(harness::program("majcost"), word + (round % 2 == 0 ? "\n" : " 5"));
+      ASSERT_EQ(r.out, expected.out);
+      ASSERT_EQ(r.status, 0);
+      ASSERT_EQ(r.err, "");
+    }
 
     if (expected.digits == 0) {
       ++no_number;

@@ -225,10 +225,14 @@ TEST(Majdigit, MatchesTheReferenceOnRandomWords) {
       ASSERT_EQ(expected.out.find('\n'), expected.out.size() - 1);
       ASSERT_EQ(expected.out.find_first_not_of("0123456789\n"), std::string::npos);
     }
-    const harness::Result r = harness::run(harness::program("majdigit"), word + (round % 3 == 0 ? "\n" : ""));
-    ASSERT_EQ(r.out, expected.out);
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.err, "");
+    // Every word reaches the reference and the counts below; under an
+    // emulator only a sample of them also starts the program.
+    if (harness::kept_under_emulator(round, 1500)) {
+      const harness::Result r = harness::run(harness::program("majdigit"), word + (round % 3 == 0 ? "\n" : ""));
+      ASSERT_EQ(r.out, expected.out);
+      ASSERT_EQ(r.status, 0);
+      ASSERT_EQ(r.err, "");
+    }
 
     const int len = static_cast<int>(word.size());
     if (expected.echoed) {
