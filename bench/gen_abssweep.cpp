@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
   const char* shape = argv[1];
   std::mt19937_64 random(std::strtoull(argv[2], nullptr, 10));
   const long long n = argc == 4 ? std::strtoll(argv[3], nullptr, 10) : 100005;
-  auto below = [&](long long bound) { return static_cast<long long>(random() % static_cast<unsigned long long>(bound)); };
+  auto below = [&](long long bound) {
+    return static_cast<long long>(random() % static_cast<unsigned long long>(bound));
+  };
   std::printf("%lld\n", n);
   for (long long i = 0; i < n; ++i) {
     long long centre, radius;

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
       for (int c = 1; c <= size; ++c) {
         bool one = false;
         if (tiling) {
-          one = centre(r, c, shift) || centre(r - 1, c, shift) || centre(r + 1, c, shift) ||
-                centre(r, c - 1, shift) || centre(r, c + 1, shift);
+          one = centre(r, c, shift) || centre(r - 1, c, shift) || centre(r + 1, c, shift) || centre(r, c - 1, shift) ||
+                centre(r, c + 1, shift);
         } else if (!zeros) {
           one = random() % 2 == 0;
         }

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
       std::printf("%ld %ld\n", std::uniform_int_distribution<long>(-5, 5)(random), spread(random));
     } else if (disjoint) {
       const long width = 2 * half / n;  // each interval in its own slot
-      std::printf("%ld %ld\n", -half + i * width + width / 2, std::uniform_int_distribution<long>(-width / 3, width / 3)(random));
+      std::printf("%ld %ld\n", -half + i * width + width / 2,
+                  std::uniform_int_distribution<long>(-width / 3, width / 3)(random));
     } else {
       std::printf("%ld %ld\n", spread(random), spread(random));
     }

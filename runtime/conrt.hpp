@@ -51,8 +51,8 @@ void read_ln();
 inline void write_int(std::int32_t value, std::int32_t width);
 inline void write_char(char byte, std::int32_t width);
 void write_str(std::string_view text, std::int32_t width);  // at most 255 bytes
-inline void write_end();  // writes standard output out when it is a terminal
-void write_ln();   // CR LF, then as write_end
+inline void write_end();                                    // writes standard output out when it is a terminal
+void write_ln();                                            // CR LF, then as write_end
 
 // ---- The run-time error stop ----
 
@@ -82,9 +82,9 @@ void write_ln();   // CR LF, then as write_end
   (__builtin_expect(::conrt::detail::pending != 0, 0) ? CONRT_STOP_(::conrt::detail::stop_pending()) : void())
 
 // Error 201 when `value` lies outside lowest..highest (full 32-bit compare).
-#define range_check(value, lowest, highest)                                   \
+#define range_check(value, lowest, highest)                                    \
   (__builtin_expect(::conrt::detail::outside((value), (lowest), (highest)), 0) \
-       ? CONRT_STOP_(::conrt::detail::stop(201))                              \
+       ? CONRT_STOP_(::conrt::detail::stop(201))                               \
        : void())
 
 // a + b and a - b on signed 32-bit values; error 215 when the exact result
@@ -96,12 +96,12 @@ void write_ln();   // CR LF, then as write_end
 #define CONRT_CHECKED_(op, a, b) CONRT_CHECKED_AS_(op, a, b, CONRT_JOIN_(conrt_result_, __COUNTER__))
 #define CONRT_JOIN_(x, y) CONRT_JOIN2_(x, y)
 #define CONRT_JOIN2_(x, y) x##y
-#define CONRT_CHECKED_AS_(op, a, b, result)                                                    \
-  __extension__({                                                                            \
-    std::int32_t result;                                                                     \
+#define CONRT_CHECKED_AS_(op, a, b, result)                                                           \
+  __extension__({                                                                                     \
+    std::int32_t result;                                                                              \
     if (__builtin_expect(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &result), 0)) \
-      CONRT_STOP_(::conrt::detail::stop(215));                                               \
-    result;                                                                                  \
+      CONRT_STOP_(::conrt::detail::stop(215));                                                        \
+    result;                                                                                           \
   })
 
 // Marks a procedure of a checked program: it stays a routine of its own (never

@@ -76,7 +76,8 @@ inline int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude) {
     // Nine digits or ten are a coin toss on random values: the last one or
     // two are added in without a jump.
     static constexpr std::uint32_t scale[] = {1, 10, 100};
-    const std::uint32_t ninth = static_cast<std::uint32_t>(text[8]) - '0', tenth = static_cast<std::uint32_t>(text[9]) - '0';
+    const std::uint32_t ninth = static_cast<std::uint32_t>(text[8]) - '0',
+                        tenth = static_cast<std::uint32_t>(text[9]) - '0';
     const std::uint32_t tail = more == 0 ? 0 : more == 1 ? ninth : ninth * 10 + tenth;
     *magnitude = static_cast<std::uint64_t>(digit_words::value_of_digits(first, 8)) * scale[more] + tail;
   }
@@ -90,8 +91,7 @@ inline std::uint32_t magnitude_of(std::int32_t value) {
 // No division: the bit length gives the digit count or one less (1233 / 4096
 // is just below log10 2), and one comparison settles which.
 inline int decimal_length(std::int32_t value) {
-  static constexpr std::uint32_t powers[] = {0,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
+  static constexpr std::uint32_t powers[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   const std::uint32_t magnitude = magnitude_of(value);
   const int bits = 32 - __builtin_clz(magnitude | 1);
   const int lower = (bits * 1233) >> 12;

@@ -19,7 +19,9 @@ constexpr int module_limit = 64;
 platform::Module modules[module_limit];
 int module_count = 0;
 
-bool inside(const platform::Module& module, std::uintptr_t address) { return address >= module.low && address < module.high; }
+bool inside(const platform::Module& module, std::uintptr_t address) {
+  return address >= module.low && address < module.high;
+}
 
 // The main program is the first module recorded.
 bool in_program(std::uintptr_t address) { return module_count > 0 && inside(modules[0], address); }
@@ -76,7 +78,9 @@ void put_address_line(const char* lead, std::uint32_t address) {
 
 // ---- Processor faults ----
 
-[[maybe_unused]] void on_fault(platform::Fault fault, std::uintptr_t place) { stop_at(static_cast<std::uint16_t>(fault), place); }
+[[maybe_unused]] void on_fault(platform::Fault fault, std::uintptr_t place) {
+  stop_at(static_cast<std::uint16_t>(fault), place);
+}
 
 }  // namespace
 

@@ -89,7 +89,8 @@ bool is_token_byte(std::uint8_t c) { return c > last_blank; }
   std::uint8_t token[token_limit];
   std::memcpy(token, start, static_cast<std::size_t>(length));
   input.position = input.end;
-  while (length < token_limit && available() && is_token_byte(current())) token[length++] = bytes_of(input)[input.position++];
+  while (length < token_limit && available() && is_token_byte(current()))
+    token[length++] = bytes_of(input)[input.position++];
   if (pending != 0) return;
   if (!parse_int(token, length, &destination)) refuse_token(destination);
 }

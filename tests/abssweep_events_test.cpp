@@ -84,7 +84,8 @@ std::vector<long long> coordinates(std::mt19937_64& random, Layout layout, int w
   const int gap = layout == Layout::split ? 12 + static_cast<int>(random() % 12) : 0;
   const int span = layout == Layout::split ? std::min(width + gap + 1, 62) : width;
   const long long room = top - (1LL << span);
-  const long long base = random() % 3 == 0 ? 1 : 1 + static_cast<long long>(random() % static_cast<std::uint64_t>(room));
+  const long long base =
+      random() % 3 == 0 ? 1 : 1 + static_cast<long long>(random() % static_cast<std::uint64_t>(room));
   std::vector<long long> at;
   for (int p = 0; p < points; p++) {
     long long offset = width == 0 ? 0 : static_cast<long long>(random() & ((std::uint64_t{1} << width) - 1));

@@ -274,7 +274,8 @@ TEST(Abssweep, FullCapacity) {
   std::mt19937_64 random(100005);
   std::vector<Pair> pairs;
   for (int i = 0; i < 100005; i++)
-    pairs.push_back({static_cast<long long>(random() % 2000000) - 1000000, static_cast<long long>(random() % 20001) - 10000});
+    pairs.push_back(
+        {static_cast<long long>(random() % 2000000) - 1000000, static_cast<long long>(random() % 20001) - 10000});
   auto r = run(input_of(pairs));
   EXPECT_EQ(r.out, std::to_string(reference_sweep(pairs)) + "\n");
   EXPECT_EQ(r.status, 0);

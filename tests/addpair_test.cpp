@@ -62,7 +62,8 @@ TEST(Addpair, EachStoreCheckedOnBothSides) {
 
 TEST(Addpair, SumCheckPrintsExactlyFourLines) {
   auto result = harness::run(harness::program("addpair"), "32767 1");
-  ASSERT_EQ(result.out.size(), std::string("Runtime error 201 at $XXXXXXXX\r\n  $XXXXXXXX\r\n  $XXXXXXXX\r\n\r\n").size());
+  ASSERT_EQ(result.out.size(),
+            std::string("Runtime error 201 at $XXXXXXXX\r\n  $XXXXXXXX\r\n  $XXXXXXXX\r\n\r\n").size());
   EXPECT_EQ(result.out.substr(0, 22), "Runtime error 201 at $");
 }
 
@@ -74,21 +75,28 @@ TEST(Addpair, ErrorPlaceNamesTheFailingCheck) {
   // The first buffer ends with the blank after B: read_ln's refill is the
   // second read.
   const std::string full_buffer = "1" + std::string(253, ' ') + "2 \n";
-  harness::expect_stops(source, {
-      {"A beyond 16 bits", "40000 0", 201, source.at(store_check, 1)},
-      {"A below 16 bits", "-32769 0", 201, source.at(store_check, 1)},
-      {"B beyond 16 bits", "0 40000", 201, source.at(store_check, 2)},
-      {"B below 16 bits", "0 -32769", 201, source.at(store_check, 2)},
-      {"the sum", "32767 1", 201, source.at("range_check(sum")},
-      {"A malformed", "x 0", 106, source.after("read_int(value)", 1)},
-      {"B malformed", "0 x", 106, source.after("read_int(value)", 2)},
-      {"the first read fails", "1 2\n", 5, source.after("read_int(value)", 1), {.fail_call = 1}},
-      {"the refill before B fails", "1" + std::string(255, ' ') + "2\n", 5, source.after("read_int(value)", 2),
-       {.fail_call = 2}},
-      {"read_ln's refill fails", full_buffer, 5, source.after("read_ln()"), {.fail_call = 2}},
-      {"the write-out of the line on a terminal fails", "1 2\n", 101, source.after("write_ln()"),
-       {.sink = harness::Sink::terminal, .fail_call = 2}},
-  });
+  harness::expect_stops(source,
+                        {
+                            {"A beyond 16 bits", "40000 0", 201, source.at(store_check, 1)},
+                            {"A below 16 bits", "-32769 0", 201, source.at(store_check, 1)},
+                            {"B beyond 16 bits", "0 40000", 201, source.at(store_check, 2)},
+                            {"B below 16 bits", "0 -32769", 201, source.at(store_check, 2)},
+                            {"the sum", "32767 1", 201, source.at("range_check(sum")},
+                            {"A malformed", "x 0", 106, source.after("read_int(value)", 1)},
+                            {"B malformed", "0 x", 106, source.after("read_int(value)", 2)},
+                            {"the first read fails", "1 2\n", 5, source.after("read_int(value)", 1), {.fail_call = 1}},
+                            {"the refill before B fails",
+                             "1" + std::string(255, ' ') + "2\n",
+                             5,
+                             source.after("read_int(value)", 2),
+                             {.fail_call = 2}},
+                            {"read_ln's refill fails", full_buffer, 5, source.after("read_ln()"), {.fail_call = 2}},
+                            {"the write-out of the line on a terminal fails",
+                             "1 2\n",
+                             101,
+                             source.after("write_ln()"),
+                             {.sink = harness::Sink::terminal, .fail_call = 2}},
+                        });
 
   // The two stores' checks are other places.
   auto result = harness::run(harness::program("addpair"), "32767 1");

@@ -38,22 +38,26 @@ class Bundle : public testing::Test {
  protected:
   void SetUp() override {
     // One tree per test: ctest runs the tests side by side.
-    root_ = fs::path(testing::TempDir()) / ("bundle_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = fs::path(testing::TempDir()) /
+            ("bundle_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     write(root_ / "prog/main.cpp",
           "#include <cstdio>\n"
           "#include \"a.hpp\"\n"
           "  #  include \"sub/b.hpp\"\n"
           "int main() { std::printf(\"%d\\n\", a() + b() + lib()); return LINE_OF_MAIN == __LINE__ ? 0 : 1; }\n");
-    write(root_ / "prog/a.hpp", "#pragma once\n#include \"sub/b.hpp\"\ninline int a() { return b() + 1; }\nint lib();\n");
+    write(root_ / "prog/a.hpp",
+          "#pragma once\n#include \"sub/b.hpp\"\ninline int a() { return b() + 1; }\nint lib();\n");
     write(root_ / "prog/sub/b.hpp", "#pragma once\n#include \"c.hpp\"\ninline int b() { return c() * 10; }\n");
     write(root_ / "prog/sub/c.hpp", "#pragma once\n#include \"d.hpp\"\ninline int c() { return d(); }\n");
     write(root_ / "inc/d.hpp", "#pragma once\ninline int d() { return 4; }\n");
-    write(root_ / "lib/lib.cpp", "#include \"a.hpp\"\nnamespace { int twice(int x) { return 2 * x; } }\nint lib() { return twice(a()); }\n");
+    write(root_ / "lib/lib.cpp",
+          "#include \"a.hpp\"\nnamespace { int twice(int x) { return 2 * x; } }\nint lib() { return twice(a()); }\n");
   }
 
   harness::Result bundle(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"--root", root_.string(), "--output", (root_ / "out.cpp").string(),
+    std::vector<std::string> args = {"--root",     root_.string(),
+                                     "--output",   (root_ / "out.cpp").string(),
                                      "--includes", (root_ / "inc").string() + ";" + (root_ / "prog").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return harness::run(SUITE_BUNDLER, "", {.args = args});
@@ -63,14 +67,16 @@ class Bundle : public testing::Test {
 };
 
 TEST_F(Bundle, FoldsEveryLocalHeaderOnceWhereItStands) {
-  const auto made = bundle({"--defines", "LINE_OF_MAIN=4", "--options", "-Wall;-fno-optimize-sibling-calls;-fsanitize=address",
-                            (root_ / "prog/main.cpp").string(), (root_ / "lib/lib.cpp").string()});
+  const auto made =
+      bundle({"--defines", "LINE_OF_MAIN=4", "--options", "-Wall;-fno-optimize-sibling-calls;-fsanitize=address",
+              (root_ / "prog/main.cpp").string(), (root_ / "lib/lib.cpp").string()});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string text = read(root_ / "out.cpp");
   EXPECT_EQ(count(text, "include \""), 0);
   EXPECT_EQ(count(text, "#pragma once"), 0);
   EXPECT_EQ(count(text, "#include <cstdio>"), 1);
-  for (const char* once : {"inline int a()", "inline int b()", "inline int c()", "inline int d()"}) EXPECT_EQ(count(text, once), 1) << once;
+  for (const char* once : {"inline int a()", "inline int b()", "inline int c()", "inline int d()"})
+    EXPECT_EQ(count(text, once), 1) << once;
   // d before c before b before a before main, then the library.
   EXPECT_LT(text.find("inline int d()"), text.find("inline int c()"));
   EXPECT_LT(text.find("inline int c()"), text.find("inline int b()"));
@@ -87,7 +93,8 @@ TEST_F(Bundle, FoldsEveryLocalHeaderOnceWhereItStands) {
 
   // It compiles on its own, and __LINE__ is the original line.
   const std::string program = (root_ / "out").string();
-  const auto compiled = harness::run(SUITE_CXX_COMPILER, "", {.args = {"-std=c++20", "-O2", (root_ / "out.cpp").string(), "-o", program}});
+  const auto compiled = harness::run(SUITE_CXX_COMPILER, "",
+                                     {.args = {"-std=c++20", "-O2", (root_ / "out.cpp").string(), "-o", program}});
   ASSERT_EQ(compiled.status, 0) << compiled.err;
   const auto ran = harness::run(program, "");
   EXPECT_EQ(ran.out, "163\n");  // a() = 41, b() = 40, lib() = 2 * 41

@@ -60,8 +60,8 @@ void expect_refused_at_every_position(const std::vector<std::string>& tokens) {
 
 TEST(ReadPaths, RefusedBySyntaxAtEveryPosition) {
   expect_refused_at_every_position({
-      "-", "+", "$", "0x", "-%", "&", "12a", "1.5", "3,4", "1-", "--1", "+-5", "0x1G", "%102", "&8", "$G", "x",
-      "5\xC8", "5\x7F", "1234567890x", "12345678901x", "0000000000000000x",
+      "-",   "+",    "$",    "0x", "-%", "&", "12a",   "1.5",   "3,4",         "1-",           "--1",
+      "+-5", "0x1G", "%102", "&8", "$G", "x", "5\xC8", "5\x7F", "1234567890x", "12345678901x", "0000000000000000x",
   });
 }
 
@@ -69,14 +69,26 @@ TEST(ReadPaths, RefusedByMagnitudeInDecimalAtEveryPosition) {
   // Ten digits at most: the inline read's own refusals, where 17 bytes or
   // more follow the token's first byte; then longer ones.
   expect_refused_at_every_position({
-      "2147483648", "+2147483648", "-2147483649", "4294967296", "9999999999", "-9999999999",
-      "99999999999", "00000000002147483648", "-000000000002147483649",
+      "2147483648",
+      "+2147483648",
+      "-2147483649",
+      "4294967296",
+      "9999999999",
+      "-9999999999",
+      "99999999999",
+      "00000000002147483648",
+      "-000000000002147483649",
   });
 }
 
 TEST(ReadPaths, RefusedByMagnitudeInEachOtherBaseAtEveryPosition) {
   expect_refused_at_every_position({
-      "$100000000", "0x100000000", "-$100000000", "$FFFFFFFFF", "%1" + std::string(32, '0'), "&40000000000",
+      "$100000000",
+      "0x100000000",
+      "-$100000000",
+      "$FFFFFFFFF",
+      "%1" + std::string(32, '0'),
+      "&40000000000",
       "&77777777777",
   });
 }

@@ -64,7 +64,8 @@ std::string trimmed(const std::string& text) {
 // identifier before its first "(", when a type comes before it.
 std::string declared_function(const std::string& statement) {
   std::string text = trimmed(statement);
-  while (text.rfind("[[", 0) == 0 && text.find("]]") != std::string::npos) text = trimmed(text.substr(text.find("]]") + 2));
+  while (text.rfind("[[", 0) == 0 && text.find("]]") != std::string::npos)
+    text = trimmed(text.substr(text.find("]]") + 2));
   const std::size_t open = text.find('(');
   if (open == std::string::npos || text.find('=') < open) return "";
   std::size_t end = open;

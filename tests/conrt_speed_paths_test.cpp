@@ -42,7 +42,8 @@ TEST(DecimalDigits, CountAndValueAgreeWithByteByByteOnRandomBytes) {
     std::uint8_t bytes[16];
     // A run of digits of a random length, then random bytes.
     const int run = static_cast<int>(random() % 17);
-    for (int i = 0; i < 16; ++i) bytes[i] = i < run ? static_cast<std::uint8_t>('0' + random() % 10) : random_byte(random);
+    for (int i = 0; i < 16; ++i)
+      bytes[i] = i < run ? static_cast<std::uint8_t>('0' + random() % 10) : random_byte(random);
     int count = 0;
     while (count < 16 && is_digit(bytes[count])) ++count;
     std::uint64_t magnitude = 77;
@@ -79,8 +80,12 @@ std::string random_decimal(std::mt19937& random) {
   std::string digits;
   switch (random() % 6) {
     case 0: digits = std::to_string(random() % 10); break;
-    case 1: digits = std::vector<std::string>{"2147483647", "2147483648", "999999999", "1000000000"}[random() % 4]; break;
-    case 2: digits = std::string(random() % 4, '0') + std::to_string(random() % (random() % 2 ? 100000 : 4294967296)); break;
+    case 1:
+      digits = std::vector<std::string>{"2147483647", "2147483648", "999999999", "1000000000"}[random() % 4];
+      break;
+    case 2:
+      digits = std::string(random() % 4, '0') + std::to_string(random() % (random() % 2 ? 100000 : 4294967296));
+      break;
     default: digits = std::to_string(static_cast<std::uint32_t>(random()) >> (random() % 32));
   }
   const std::string sign = std::vector<std::string>{"", "", "", "", "-", "+"}[random() % 6];

@@ -46,7 +46,8 @@ void expect_runs(const std::string& program, const std::vector<CheckedCase>& cas
 // The shared token table (conrt_tokens.hpp), each token after two blanks.
 TEST(Tokens, ValuesOfEachForm) {
   for (const auto& [token, value] : conrt_tokens::values())
-    expect_run(harness::fixture("tokens"), {token.c_str(), "1  " + token, lines_of({std::to_string(value).c_str()}), 0});
+    expect_run(harness::fixture("tokens"),
+               {token.c_str(), "1  " + token, lines_of({std::to_string(value).c_str()}), 0});
 }
 
 TEST(Tokens, MalformedOrTooLargeStopWith106) {
@@ -63,12 +64,15 @@ TEST(Tokens, BlanksEndOfInputAndBufferBoundaries) {
       {"empty input reads 0", "", "", 0},
       {"end of input reads 0 again and again", "3 1", lines_of({"1", "0", "0"}), 0},
       {"Ctrl-Z ends the input for good", "3 5 \x1a 6", lines_of({"5", "0", "0"}), 0},
-      {"Ctrl-Z right after a token", "2 5\x1a" "6", lines_of({"5", "0"}), 0},
+      {"Ctrl-Z right after a token",
+       "2 5\x1a"
+       "6",
+       lines_of({"5", "0"}), 0},
       {"a run of 300 digits: the first 255 fail", "1 " + ones, "", 106},
       {"a 255-byte token, then the rest", "2 " + std::string(254, '0') + "12", lines_of({"1", "2"}), 0},
       {"a token across a buffer refill", "1" + std::string(300, ' ') + "123456789", lines_of({"123456789"}), 0},
-      {"a token ending exactly at a buffer end", std::string("1") + std::string(252, ' ') + "777",
-       lines_of({"777"}), 0},
+      {"a token ending exactly at a buffer end", std::string("1") + std::string(252, ' ') + "777", lines_of({"777"}),
+       0},
       {"a minimum width never pads", "1 -2147483648", lines_of({"-2147483648"}), 0},
   };
   expect_runs(harness::fixture("tokens"), table);
@@ -86,8 +90,8 @@ TEST(Tokens, LongTokensSplitByARefill) {
       {2, zeros_then_42, lines_of({"42", "7"})},
       {3, zeros_then_42, lines_of({"42", "7"})},
       {128, zeros_then_42, lines_of({"42", "7"})},
-      {255, zeros_then_42, lines_of({"42", "7"})},  // one byte in the first buffer
-      {256, zeros_then_42, lines_of({"42", "7"})},  // the token starts the second buffer
+      {255, zeros_then_42, lines_of({"42", "7"})},               // one byte in the first buffer
+      {256, zeros_then_42, lines_of({"42", "7"})},               // the token starts the second buffer
       {100, std::string(255, '0') + "5", lines_of({"0", "5"})},  // 256 bytes: two tokens
       {100, "-" + std::string(252, '0') + "1x", lines_of({"-1", "0"})},
       {200, "$" + std::string(246, '0') + "FFFFFFFF", lines_of({"-1", "7"})},
@@ -150,7 +154,7 @@ std::size_t trace_lines(const std::string& input, const Options& options = {}) {
 
 TEST(Stop, BackTraceHasOneLinePerActiveRoutine) {
   EXPECT_EQ(trace_lines(stops(StopMode::check_after_line, 1)), 1u);  // a check in the main body: main's return only
-  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 0)), 2u);  // one procedure, then main
+  EXPECT_EQ(trace_lines(stops(StopMode::check_down, 0)), 2u);        // one procedure, then main
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 3)), 5u);
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 255)), 257u);
   EXPECT_EQ(trace_lines(stops(StopMode::check_down, 1000)), 257u);  // at most 257 lines
@@ -340,7 +344,9 @@ TEST(Terminal, ReadingGoesOnAfterAnEndOfFileTypedAtIt) {
   // gapwalk with N = 3, limit 10 and end 5 reads the positions 4, 0 (the
   // Ctrl-D; the line typed after it is discarded) and 7.
   harness::Terminal gapwalk(harness::program("gapwalk"), harness::TerminalInput::typed);
-  gapwalk.send("3 10 5\n4\n\x04" "1\n7\n");
+  gapwalk.send(
+      "3 10 5\n4\n\x04"
+      "1\n7\n");
   EXPECT_EQ(gapwalk.finish(&rest), 0);
   EXPECT_EQ(rest, "23\r\n");
 }

@@ -108,8 +108,8 @@ TEST(FormatDecimal, AgreesWithTheLibraryOnRandomValues) {
   std::mt19937 random(7);
   for (int i = 0; i < 1000000; ++i) {
     // Values of every length: a random 32-bit pattern shifted right by 0..31.
-    const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(random()) >> (random() % 32)) *
-                       (random() % 2 ? 1 : -1);
+    const auto value =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(random()) >> (random() % 32)) * (random() % 2 ? 1 : -1);
     ASSERT_EQ(formatted(value), std::to_string(value));
   }
 }
@@ -140,7 +140,7 @@ TEST(ReadInt, AgreesWithTheSyntaxStepByStepThroughTheBuffers) {
     if (random() % 2) {
       last = std::vector<std::string>{"", "+", "-"}[random() % 3] + std::string(random() % 3, '0') +
              std::vector<std::string>{"2147483647", "2147483648", "2147483649", "4294967296", "9999999999",
-                                      "12/", "12:", "/1", ":1", "1:2"}[random() % 10];
+                                      "12/",        "12:",        "/1",         ":1",         "1:2"}[random() % 10];
     }
     const auto last_value = literal_parse(last);
     if (last_value) out += std::to_string(*last_value) + "\r\n";

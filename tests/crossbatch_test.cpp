@@ -55,8 +55,8 @@ TEST(Crossbatch, Coverings) {
       {"cells beyond the grid, left by an earlier one, are never looked at",
        "2\n" + example + "3 3\n0 0 1\n0 1 1\n0 0 1\n", example_out + rejected, 0},
       {"crosses never overlap", "1\n4 4\n0 1 1 0\n1 1 1 1\n1 1 1 1\n0 1 1 0\n", rejected, 0},
-      {"two crosses side by side", "1\n3 6\n0 1 0 0 1 0\n1 1 1 1 1 1\n0 1 0 0 1 0\n", rows({"010020", "111222", "010020"}),
-       0},
+      {"two crosses side by side", "1\n3 6\n0 1 0 0 1 0\n1 1 1 1 1 1\n0 1 0 0 1 0\n",
+       rows({"010020", "111222", "010020"}), 0},
       {"other values are never covered and print as 0", "1\n3 4\n0 1 0 2\n1 1 1 -1\n0 1 0 7\n",
        rows({"0100", "1110", "0100"}), 0},
       {"a 2 where the centre would be", "1\n3 3\n0 1 0\n1 2 1\n0 1 0\n", rejected, 0},
@@ -145,28 +145,34 @@ TEST(Crossbatch, Stops) {
   // refill is the second read.
   const std::string count_line = "1" + std::string(255, ' ') + "\n" + plus;
   const std::string header_line = "1\n3 3" + std::string(251, ' ') + "\n0 1 0\n1 1 1\n0 1 0\n";
-  harness::expect_stops(source, {
-      {"a malformed cell", "1\n3 3\n0 1 x\n", 106, read(4)},
-      {"a malformed header after a complete test case", "2\n" + plus + "3 x\n", 106, read(3)},
-      {"a malformed row count", "1\nx 3\n", 106, read(2)},
-      {"a malformed count", "1.0\n" + plus, 106, read(1)},
-      {"a cell beyond 32 bits", "1\n3 3\n0 1 4294967296\n", 106, read(4)},
-      {"a sixth test case", "6\n" + harness::repeat(plus, 6), 201, sixth},
-      {"a sixth test case: its header is never read", "6\n" + harness::repeat(plus, 5) + "x x\n", 201, sixth},
-      {"a sixth test case after missing input", "6\n", 201, sixth},
-      {"a 501st column: the cell is never read", "1\n3 501\n" + harness::repeat("0 ", 500) + "x\n", 201, column},
-      {"a 501st row", "1\n501 1\n" + harness::repeat("0\n", 500) + "x\n", 201, row},
-      {"a 501-column grid in the second test case", "2\n" + plus + "1 600\n", 201, column},
-      {"the 500th column is read", "1\n3 501\n" + harness::repeat("0 ", 499) + "x\n", 106, read(4)},
-      {"the first read fails", "1\n" + plus, 5, read(1), {.fail_call = 1}},
-      {"the count line's refill fails", count_line, 5, line_end(1), {.fail_call = 2}},
-      {"a header line's refill fails", header_line, 5, line_end(2), {.fail_call = 2}},
-      {"a rejected case's line on a terminal", "1\n2 2\n0 0 0 0\n", 101, source.after("write_ln()", 1),
-       terminal_write_2},
-      {"a cell's statement on a terminal", "1\n" + plus, 101, source.after("write_end()"), terminal_write_2},
-      {"a row's line end on a terminal", "1\n" + plus, 101, source.after("write_ln()", 2),
-       {.sink = harness::Sink::terminal, .fail_call = 5}, "0 1 0 "},
-  });
+  harness::expect_stops(
+      source,
+      {
+          {"a malformed cell", "1\n3 3\n0 1 x\n", 106, read(4)},
+          {"a malformed header after a complete test case", "2\n" + plus + "3 x\n", 106, read(3)},
+          {"a malformed row count", "1\nx 3\n", 106, read(2)},
+          {"a malformed count", "1.0\n" + plus, 106, read(1)},
+          {"a cell beyond 32 bits", "1\n3 3\n0 1 4294967296\n", 106, read(4)},
+          {"a sixth test case", "6\n" + harness::repeat(plus, 6), 201, sixth},
+          {"a sixth test case: its header is never read", "6\n" + harness::repeat(plus, 5) + "x x\n", 201, sixth},
+          {"a sixth test case after missing input", "6\n", 201, sixth},
+          {"a 501st column: the cell is never read", "1\n3 501\n" + harness::repeat("0 ", 500) + "x\n", 201, column},
+          {"a 501st row", "1\n501 1\n" + harness::repeat("0\n", 500) + "x\n", 201, row},
+          {"a 501-column grid in the second test case", "2\n" + plus + "1 600\n", 201, column},
+          {"the 500th column is read", "1\n3 501\n" + harness::repeat("0 ", 499) + "x\n", 106, read(4)},
+          {"the first read fails", "1\n" + plus, 5, read(1), {.fail_call = 1}},
+          {"the count line's refill fails", count_line, 5, line_end(1), {.fail_call = 2}},
+          {"a header line's refill fails", header_line, 5, line_end(2), {.fail_call = 2}},
+          {"a rejected case's line on a terminal", "1\n2 2\n0 0 0 0\n", 101, source.after("write_ln()", 1),
+           terminal_write_2},
+          {"a cell's statement on a terminal", "1\n" + plus, 101, source.after("write_end()"), terminal_write_2},
+          {"a row's line end on a terminal",
+           "1\n" + plus,
+           101,
+           source.after("write_ln()", 2),
+           {.sink = harness::Sink::terminal, .fail_call = 5},
+           "0 1 0 "},
+      });
   ASSERT_EQ(count_line.size() - plus.size(), 257u);
   ASSERT_EQ(header_line.find('\n', 2), 256u);
 }
@@ -175,7 +181,8 @@ TEST(Crossbatch, Stops) {
 // bytes are the same as on a file.
 TEST(Crossbatch, SameBytesOnATerminal) {
   SKIP_ON_TARGET(harness::windows(), harness::terminal_under_wine);
-  auto result = harness::run(harness::program("crossbatch"), "2\n" + example + "2 2\n", {.sink = harness::Sink::terminal});
+  auto result =
+      harness::run(harness::program("crossbatch"), "2\n" + example + "2 2\n", {.sink = harness::Sink::terminal});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, example_out + rejected);
 }

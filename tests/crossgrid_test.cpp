@@ -32,7 +32,8 @@ const std::string worked_out = "01000\n11120\n01222\n00020\n";
 TEST(Crossgrid, Covering) {
   check_table({
       {"worked example", "1\n" + worked, worked_out},
-      {"stray 1 stays uncovered", "1\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n1 0 0 1 0\n", "01000\n11120\n01222\n10020\n"},
+      {"stray 1 stays uncovered", "1\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n1 0 0 1 0\n",
+       "01000\n11120\n01222\n10020\n"},
       {"no test case", "0\n" + worked, ""},
       {"negative test count", "-2\n" + worked, ""},
       {"empty input", "", ""},
@@ -44,8 +45,7 @@ TEST(Crossgrid, Covering) {
       {"3 x 3 of ones", "1 3 3 1 1 1 1 1 1 1 1 1", "111\n111\n111\n"},
       {"first centre in row-major order wins", "1 3 4 0 1 1 0 1 1 1 1 0 1 1 0", "0110\n1111\n0110\n"},
       {"other values print as their magnitude", "1 3 4 0 1 0 7 1 1 1 -5 0 1 0 0", "0107\n1115\n0100\n"},
-      {"32-bit extremes", "1 3 4 0 1 0 -2147483648 1 1 1 2147483647 0 1 0 0",
-       "0102147483648\n1112147483647\n0100\n"},
+      {"32-bit extremes", "1 3 4 0 1 0 -2147483648 1 1 1 2147483647 0 1 0 0", "0102147483648\n1112147483647\n0100\n"},
       {"7 never covered", "1 3 3 0 1 0 1 7 1 0 1 0", "-1\n"},
       {"blank kinds and plus signs", "1\r\n3\t3\v+0 +1 0\f1 1 1\n\n0 1 0", "010\n111\n010\n"},
   });
@@ -103,9 +103,11 @@ TEST(Crossgrid, LeftoverBorder) {
       {"a 1 left to the right", "2\n3 4\n0 0 0 0\n0 0 0 1\n0 0 0 0\n3 3\n0 0 1\n0 1 1\n0 0 1\n", "-1\n001\n011\n001\n"},
       // The cross of the second test case marks the border cell, so the
       // same grid finds no cross in the third.
-      {"border cell covered and kept", "3\n3 4\n0 0 0 0\n0 0 0 1\n0 0 0 0\n3 3\n0 0 1\n0 1 1\n0 0 1\n3 3\n0 0 1\n0 1 1\n0 0 1\n",
+      {"border cell covered and kept",
+       "3\n3 4\n0 0 0 0\n0 0 0 1\n0 0 0 0\n3 3\n0 0 1\n0 1 1\n0 0 1\n3 3\n0 0 1\n0 1 1\n0 0 1\n",
        "-1\n001\n011\n001\n-1\n"},
-      {"numbering restarts per test case", "2\n3 3 0 1 0 1 1 1 0 1 0\n3 3 0 1 0 1 1 1 0 1 0\n", "010\n111\n010\n010\n111\n010\n"},
+      {"numbering restarts per test case", "2\n3 3 0 1 0 1 1 1 0 1 0\n3 3 0 1 0 1 1 1 0 1 0\n",
+       "010\n111\n010\n010\n111\n010\n"},
   });
 }
 
@@ -145,7 +147,8 @@ TEST(Crossgrid, EmptyGridsOfAnyOtherSize) {
       {"both below zero", "1 -5 -2147483648", "-1\n"},
       {"the largest other size", "1 2147483647 0", "-1\n"},
       {"the next test case reads on after the sizes", "3\n0 1000\n" + first + "-7 9\n", "-1\n" + first_out + "-1\n"},
-      {"an empty grid keeps the matrix for the next", "3\n" + first + "0 501\n2 3 0 1 0 1 1 1\n", first_out + "-1\n-1\n"},
+      {"an empty grid keeps the matrix for the next", "3\n" + first + "0 501\n2 3 0 1 0 1 1 1\n",
+       first_out + "-1\n-1\n"},
   });
 }
 
@@ -243,7 +246,8 @@ std::string literal_output(const std::string& input) {
     int res = 0;
     for (int r = 1; r <= n; r++)
       for (int c = 1; c <= m; c++)
-        if (cell[r][c] == 1 && cell[r][c - 1] == 1 && cell[r + 1][c] == 1 && cell[r][c + 1] == 1 && cell[r - 1][c] == 1) {
+        if (cell[r][c] == 1 && cell[r][c - 1] == 1 && cell[r + 1][c] == 1 && cell[r][c + 1] == 1 &&
+            cell[r - 1][c] == 1) {
           res++;
           cell[r][c] = cell[r][c - 1] = cell[r + 1][c] = cell[r][c + 1] = cell[r - 1][c] = -res;
         }
@@ -252,7 +256,8 @@ std::string literal_output(const std::string& input) {
       continue;
     }
     for (int r = 1; r <= n; r++) {
-      for (int c = 1; c <= m; c++) out += std::to_string(cell[r][c] < 0 ? -static_cast<long long>(cell[r][c]) : cell[r][c]);
+      for (int c = 1; c <= m; c++)
+        out += std::to_string(cell[r][c] < 0 ? -static_cast<long long>(cell[r][c]) : cell[r][c]);
       out += "\n";
     }
   }

@@ -95,7 +95,8 @@ TEST(Faults, InputShapesGiveTheSameAnswer) {
     expect_sound(program, full);
 
     std::string unterminated = input;
-    while (!unterminated.empty() && (unterminated.back() == '\n' || unterminated.back() == '\r')) unterminated.pop_back();
+    while (!unterminated.empty() && (unterminated.back() == '\n' || unterminated.back() == '\r'))
+      unterminated.pop_back();
     EXPECT_EQ(harness::run(harness::program(program.name), unterminated).out, full.out) << "no final line end";
     EXPECT_EQ(harness::run(harness::program(program.name), input, {.source = Source::pipe}).out, full.out)
         << "through a pipe";
@@ -110,7 +111,9 @@ TEST(Faults, HostileInputNeverCrashes) {
       "",
       std::string(100000, '1'),
       std::string(100000, '9') + "\n" + std::string(100000, 'x'),
-      std::string("3\0\0\0" "1 2 3", 8),
+      std::string("3\0\0\0"
+                  "1 2 3",
+                  8),
       "\x80\xff\xfe 5 \xc8\xc8",
       "1 1 1\n" + std::string(100000, '\0'),
   };
@@ -278,12 +281,13 @@ const std::vector<IoFailures> io_failures = {
     {"abssweep", "", {"1 0 1"}},
     // A failed read is swapsweep's end of input: it answers for no interval.
     {"swapsweep", "0", {"3\n5 5\n6 -3\n7 1\n"}},
-    {"crossgrid", "",
+    {"crossgrid",
+     "",
      {"3\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n4 5\n0 1 0 0 0\n1 1 1 1 0\n0 1 1 1 1\n0 0 0 1 0\n1 1 0\n"},
      "0"},
-    {"majcost", "", {"1000", "0091"}},         // written back, constructed
-    {"majdigit2", "", {"121", "12"}},          // written back, the zero
-    {"majdigit", "", {"121", "1092"}},         // written back, constructed
+    {"majcost", "", {"1000", "0091"}},  // written back, constructed
+    {"majdigit2", "", {"121", "12"}},   // written back, the zero
+    {"majdigit", "", {"121", "1092"}},  // written back, constructed
 };
 
 bool is_checked(const std::string& name) {
@@ -331,8 +335,8 @@ TEST(Faults, EachProgramOnOutputThatCannotBeWritten) {
       const std::string where = sink == Sink::full ? "full device" : "closed pipe";
       for (const auto& input : inputs) {
         SCOPED_TRACE(std::string(row.name) + ", " + where + ", input " + input);
-        harness::expect_result(harness::run(harness::program(row.name), input, {.sink = sink}), "",
-                               checked ? 101 : 1, cannot_write);
+        harness::expect_result(harness::run(harness::program(row.name), input, {.sink = sink}), "", checked ? 101 : 1,
+                               cannot_write);
       }
       if (!row.nothing_to_write.empty()) {
         SCOPED_TRACE(std::string(row.name) + ", " + where + ", nothing to write");

@@ -82,35 +82,41 @@ TEST(Gapwalk, Stops) {
   // The header and the first position end inside the first buffer; the rest
   // of that position's line fills it, so read_ln's refill is the second read.
   const std::string long_line = "1 3 5\n2" + std::string(249, ' ') + "\n";
-  harness::expect_stops(source, {
-      {"N = 0: the last leg's index", "0 5 5\n", 201, at("range_check(N, 1, 3000)")},
-      {"negative N: the last leg's index", "-1 5 5\n", 201, at("range_check(N, 1, 3000)")},
-      {"N = -2147483648: the sort's bound N - 1", "-2147483648 5 5\n", 215, at("checked_sub(N, 1)")},
-      {"N = 3001: after 3000 positions", "3001 0 0\n" + positions_3000, 201, at("range_check(I, 1, 3000)", 1)},
-      {"N = 3001: the 3001st position is never read", "3001 0 0\n" + positions_3000 + "x\n", 201,
-       at("range_check(I, 1, 3000)", 1)},
-      {"N = 3001: the 3000th position is read", "3001 0 0\n" + positions_3000.substr(2) + "x\n", 106,
-       after("read_int(A[I])")},
-      {"first leg: D - A[1]", "1 0 2147483647\n-1\n", 215, at("F = checked_sub(D, A[1])")},
-      {"gap A[I] - A[I-1]", "2 0 5\n-1000\n2147483647\n", 215, at("if (checked_sub(A[I], A[previous]) <= F)")},
-      {"intermediate A[I] + X, though the total would fit", "2 2147483647 2147483647\n1\n2147483647\n", 215,
-       at("X = checked_sub(checked_add(A[I], X), A[previous])")},
-      {"X + V after the walk became impossible", "2 2147483647 1000000000\n1073741824\n2147483647\n", 215,
-       at("X = checked_sub(checked_add(X, V), A[N])")},
-      {"last leg V - A[N]", "1 2147483647 5\n-1\n", 215, at("if (checked_sub(V, A[N]) <= F)")},
-      {"reset between positions: X + D", "3 2000000000 1500000000\n0\n1000000000\n2000000000\n", 215,
-       at("X = checked_add(X, D);", 1)},
-      {"reset before the end: X + D", "1 2000000000 1500000000\n1000000000\n", 215, at("X = checked_add(X, D);", 2)},
-      // The reads: a malformed token or a failed system read stops at the
-      // io_check right after the read that met it.
-      {"N malformed", "x 5 5\n", 106, after("read_int(N)")},
-      {"V malformed", "1 x 5\n", 106, after("read_int(V)")},
-      {"D malformed", "1 5 x\n", 106, after("read_int(D)")},
-      {"the first read fails", "1 3 5\n2\n", 5, after("read_int(N)"), {.fail_call = 1}},
-      {"read_ln's refill fails", long_line + "x\n", 5, after("read_ln()"), {.fail_call = 2}},
-      {"the write-out of the line on a terminal fails", "1 3 5\n2\n", 101, after("write_ln()"),
-       {.sink = harness::Sink::terminal, .fail_call = 2}},
-  });
+  harness::expect_stops(
+      source,
+      {
+          {"N = 0: the last leg's index", "0 5 5\n", 201, at("range_check(N, 1, 3000)")},
+          {"negative N: the last leg's index", "-1 5 5\n", 201, at("range_check(N, 1, 3000)")},
+          {"N = -2147483648: the sort's bound N - 1", "-2147483648 5 5\n", 215, at("checked_sub(N, 1)")},
+          {"N = 3001: after 3000 positions", "3001 0 0\n" + positions_3000, 201, at("range_check(I, 1, 3000)", 1)},
+          {"N = 3001: the 3001st position is never read", "3001 0 0\n" + positions_3000 + "x\n", 201,
+           at("range_check(I, 1, 3000)", 1)},
+          {"N = 3001: the 3000th position is read", "3001 0 0\n" + positions_3000.substr(2) + "x\n", 106,
+           after("read_int(A[I])")},
+          {"first leg: D - A[1]", "1 0 2147483647\n-1\n", 215, at("F = checked_sub(D, A[1])")},
+          {"gap A[I] - A[I-1]", "2 0 5\n-1000\n2147483647\n", 215, at("if (checked_sub(A[I], A[previous]) <= F)")},
+          {"intermediate A[I] + X, though the total would fit", "2 2147483647 2147483647\n1\n2147483647\n", 215,
+           at("X = checked_sub(checked_add(A[I], X), A[previous])")},
+          {"X + V after the walk became impossible", "2 2147483647 1000000000\n1073741824\n2147483647\n", 215,
+           at("X = checked_sub(checked_add(X, V), A[N])")},
+          {"last leg V - A[N]", "1 2147483647 5\n-1\n", 215, at("if (checked_sub(V, A[N]) <= F)")},
+          {"reset between positions: X + D", "3 2000000000 1500000000\n0\n1000000000\n2000000000\n", 215,
+           at("X = checked_add(X, D);", 1)},
+          {"reset before the end: X + D", "1 2000000000 1500000000\n1000000000\n", 215,
+           at("X = checked_add(X, D);", 2)},
+          // The reads: a malformed token or a failed system read stops at the
+          // io_check right after the read that met it.
+          {"N malformed", "x 5 5\n", 106, after("read_int(N)")},
+          {"V malformed", "1 x 5\n", 106, after("read_int(V)")},
+          {"D malformed", "1 5 x\n", 106, after("read_int(D)")},
+          {"the first read fails", "1 3 5\n2\n", 5, after("read_int(N)"), {.fail_call = 1}},
+          {"read_ln's refill fails", long_line + "x\n", 5, after("read_ln()"), {.fail_call = 2}},
+          {"the write-out of the line on a terminal fails",
+           "1 3 5\n2\n",
+           101,
+           after("write_ln()"),
+           {.sink = harness::Sink::terminal, .fail_call = 2}},
+      });
   ASSERT_EQ(long_line.size(), 257u);
 }
 
@@ -120,11 +126,12 @@ TEST(Gapwalk, Stops) {
 TEST(Gapwalk, RangeChecksOnBothSides) {
   std::string descending;
   for (int i = 3000; i >= 1; --i) descending += std::to_string(i) + "\n";
-  harness::expect_checked_cases(harness::program("gapwalk"), {
-      {"N = 1, the lowest that passes", "1 3 5\n2\n", "3\r\n", 0},
-      {"N = 0, one below", "0 3 5\n", "", 201},
-      {"N = 3001, one above", "3001 3000 3000\n" + descending + "0\n", "", 201},
-  });
+  harness::expect_checked_cases(harness::program("gapwalk"),
+                                {
+                                    {"N = 1, the lowest that passes", "1 3 5\n2\n", "3\r\n", 0},
+                                    {"N = 0, one below", "0 3 5\n", "", 201},
+                                    {"N = 3001, one above", "3001 3000 3000\n" + descending + "0\n", "", 201},
+                                });
 }
 
 TEST(Gapwalk, CapacityOf3000Positions) {
@@ -247,13 +254,15 @@ TEST(Gapwalk, MatchesTheReferenceOnRandomInputs) {
     const std::int64_t V = tame ? std::uniform_int_distribution<std::int64_t>(0, 60)(random) : random_value(random);
     const std::int64_t D = tame ? std::uniform_int_distribution<std::int64_t>(0, 25)(random) : random_value(random);
     std::vector<std::int64_t> given;
-    const std::int64_t present = std::uniform_int_distribution<int>(0, 8)(random) == 0
-                                     ? std::uniform_int_distribution<std::int64_t>(0, std::max<std::int64_t>(N, 0))(random)
-                                     : std::max<std::int64_t>(N, 0);
+    const std::int64_t present =
+        std::uniform_int_distribution<int>(0, 8)(random) == 0
+            ? std::uniform_int_distribution<std::int64_t>(0, std::max<std::int64_t>(N, 0))(random)
+            : std::max<std::int64_t>(N, 0);
     for (std::int64_t i = 0; i < present; ++i)
       given.push_back(tame ? std::uniform_int_distribution<std::int64_t>(0, V)(random) : random_value(random));
 
-    const std::string input = std::to_string(N) + " " + std::to_string(V) + " " + std::to_string(D) + "\n" + lines(given);
+    const std::string input =
+        std::to_string(N) + " " + std::to_string(V) + " " + std::to_string(D) + "\n" + lines(given);
     const Outcome expected = reference(N, V, D, given);
     SCOPED_TRACE(input);
     expect_run(input, expected.out, expected.stop);

@@ -38,12 +38,12 @@ TEST(Judge, EachVerdictOnItsCase) {
   EXPECT_EQ(judged.err, "");
   const auto got = lines(judged.out);
   ASSERT_EQ(got.size(), 7u) << judged.out;
-  const std::string check_line =
-      std::to_string(harness::line_holding(std::string(SUITE_SOURCE_DIR) + "/tests/fixtures/judged.cpp",
-                                           "range_check(argument, 0, 9);"));
+  const std::string check_line = std::to_string(harness::line_holding(
+      std::string(SUITE_SOURCE_DIR) + "/tests/fixtures/judged.cpp", "range_check(argument, 0, 9);"));
   const std::string crash = verdict(got[0]);
   if (harness::bundled()) {
-    EXPECT_EQ(crash.substr(0, 38), "crash: run-time error: exit status 201") << harness::fixture("judged") << ": " << crash;
+    EXPECT_EQ(crash.substr(0, 38), "crash: run-time error: exit status 201")
+        << harness::fixture("judged") << ": " << crash;
   } else {
     EXPECT_EQ(crash.substr(0, 29), "crash: run-time error 201 at ");
     EXPECT_NE(crash.find(": main at "), std::string::npos) << crash;
@@ -86,7 +86,8 @@ TEST(Judge, OneCaseFileAndUsageErrors) {
       {{}, "conrt-judge: usage: "},
       {{harness::fixture("judged")}, "conrt-judge: usage: "},
       {{"--time-limit", "0", harness::fixture("judged"), cases}, "conrt-judge: --time-limit needs a positive number"},
-      {{"--memory-limit", "x", harness::fixture("judged"), cases}, "conrt-judge: --memory-limit needs a positive number"},
+      {{"--memory-limit", "x", harness::fixture("judged"), cases},
+       "conrt-judge: --memory-limit needs a positive number"},
       {{"--frobnicate", harness::fixture("judged"), cases}, "conrt-judge: unknown option --frobnicate"},
       {{harness::fixture("judged"), cases + "/ok.ans"}, "conrt-judge: " + cases + "/ok.ans is neither"},
   };

@@ -87,7 +87,11 @@ TEST(Majcost, TheNumberIsTheRunOfDigitsAtTheStartOfTheWord) {
   expect_runs({
       {"a letter ends the number", "123a", "131", 0, ""},
       {"a colon ends the number", "12:3", "22", 0, ""},
-      {"a zero byte ends the number", std::string("321\0" "9", 5), "322", 0, ""},
+      {"a zero byte ends the number",
+       std::string("321\0"
+                   "9",
+                   5),
+       "322", 0, ""},
       {"a word beginning with a letter", "a12", "", 0, ""},
       {"a minus sign", "-5", "", 0, ""},
       {"a plus sign", "+7", "", 0, ""},
@@ -110,8 +114,8 @@ TEST(Majcost, CostsWrapModulo2To32) {
       {"a tie at cost 0", "122" + repeat("12", 16), "131" + repeat("12", 16), 0, ""},
       // Found by search: every candidate costs at least 1000000000 or is
       // dropped, so the number is written as read.
-      {"no candidate below the start cost", "67677887677888766868777687886887",
-       "67677887677888766868777687886887", 0, ""},
+      {"no candidate below the start cost", "67677887677888766868777687886887", "67677887677888766868777687886887", 0,
+       ""},
   });
 }
 
@@ -149,11 +153,11 @@ TEST(Majcost, EveryOutputKindWritesTheSameBytes) {
 // What a run came to, for counting that random words reach every outcome.
 struct Outcome {
   std::string out;
-  int digits = 0;               // last + 1
-  bool unchanged = false;       // the number is written as read
-  bool raised_9_kept = false;   // a ":" is written
-  bool wrapped = false;         // the cheapest cost wrapped below 0
-  int dropped = 0;              // candidates whose walk needed a position left of the number
+  int digits = 0;                 // last + 1
+  bool unchanged = false;         // the number is written as read
+  bool raised_9_kept = false;     // a ":" is written
+  bool wrapped = false;           // the cheapest cost wrapped below 0
+  int dropped = 0;                // candidates whose walk needed a position left of the number
   bool none_below_start = false;  // no kept candidate cost less than 1000000000
 };
 
@@ -242,10 +246,23 @@ Outcome reference(const std::string& text) {
 
 TEST(Majcost, ReferenceAgreesOnTheTable) {
   for (const auto& [word, out] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "5"}, {"1000", "1000"}, {"123", "131"}, {"321", "322"}, {"973", "977"}, {"0091", "00:0"},
-           {"12345", "12411"}, {"54321", "54333"}, {"1234567", "1235111"}, {"342394", "343303"},
-           {"12", "22"}, {"21", "22"}, {"0101", "0111"}, {"123a", "131"}, {"a12", ""},
-           {"3323310033133133001", "3323310122222222222"}, {"4868576867", "6668666867"},
+           {"5", "5"},
+           {"1000", "1000"},
+           {"123", "131"},
+           {"321", "322"},
+           {"973", "977"},
+           {"0091", "00:0"},
+           {"12345", "12411"},
+           {"54321", "54333"},
+           {"1234567", "1235111"},
+           {"342394", "343303"},
+           {"12", "22"},
+           {"21", "22"},
+           {"0101", "0111"},
+           {"123a", "131"},
+           {"a12", ""},
+           {"3323310033133133001", "3323310122222222222"},
+           {"4868576867", "6668666867"},
            {"67677887677888766868777687886887", "67677887677888766868777687886887"},
            {repeat("12", 50), "1"}}) {
     SCOPED_TRACE(word);
@@ -258,7 +275,17 @@ TEST(Majcost, ReferenceAgreesOnTheTable) {
 // What may follow the number within the word: nothing mostly, else a
 // character that ends the number and maybe more.
 std::string random_tail(std::mt19937_64& random) {
-  static const std::vector<std::string> tails = {"x", "x9", ":", ":12", "/", "a5", std::string("\0" "7", 2), "-", "+3"};
+  static const std::vector<std::string> tails = {"x",
+                                                 "x9",
+                                                 ":",
+                                                 ":12",
+                                                 "/",
+                                                 "a5",
+                                                 std::string("\0"
+                                                             "7",
+                                                             2),
+                                                 "-",
+                                                 "+3"};
   return random() % 4 == 0 ? tails[random() % tails.size()] : "";
 }
 
@@ -270,7 +297,8 @@ TEST(Majcost, MatchesTheReferenceOnRandomWords) {
   int unchanged = 0, constructed = 0, kept_9 = 0, wrapped = 0, dropped = 0, none_below = 0, no_number = 0,
       with_tail = 0;
   for (int round = 0; round < 2000; ++round) {
-    std::string word = random() % 40 == 0 ? "" : harness::random_digit_word(random, harness::random_length(random, 100));
+    std::string word =
+        random() % 40 == 0 ? "" : harness::random_digit_word(random, harness::random_length(random, 100));
     const std::string tail = random_tail(random);
     word = (word + tail).substr(0, 100);
     if (word.empty()) word = "y";
@@ -311,9 +339,10 @@ TEST(Majcost, MatchesTheReferenceOnRandomWords) {
   EXPECT_GT(dropped, 100);
   EXPECT_GT(no_number, 20);
   EXPECT_GT(with_tail, 200);
-  std::printf("unchanged %d, constructed %d, a \":\" kept %d, wrapped below 0 %d, some candidate dropped %d, "
-              "none below the start cost %d, no number %d, a tail after the number %d\n",
-              unchanged, constructed, kept_9, wrapped, dropped, none_below, no_number, with_tail);
+  std::printf(
+      "unchanged %d, constructed %d, a \":\" kept %d, wrapped below 0 %d, some candidate dropped %d, "
+      "none below the start cost %d, no number %d, a tail after the number %d\n",
+      unchanged, constructed, kept_9, wrapped, dropped, none_below, no_number, with_tail);
 }
 
 // Long numbers of three neighbouring digit values, where every candidate
@@ -324,7 +353,8 @@ TEST(Majcost, MatchesTheReferenceWhereCostsRunHigh) {
   int none_below = 0, wrapped = 0;
   for (int round = 0; round < 600; ++round) {
     const int low = harness::draw(random, 0, 7);
-    const std::string values = {static_cast<char>('0' + low), static_cast<char>('1' + low), static_cast<char>('2' + low)};
+    const std::string values = {static_cast<char>('0' + low), static_cast<char>('1' + low),
+                                static_cast<char>('2' + low)};
     const std::string word = harness::random_digits(random, harness::draw(random, 30, 60), values);
     const Outcome expected = reference(word);
     SCOPED_TRACE(word);

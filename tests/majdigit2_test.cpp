@@ -67,7 +67,11 @@ TEST(Majdigit2, RefusesInputThatIsNoNumber) {
       {"a colon, one above 9", "1:2", "", 1, not_a_digit},
       {"a minus sign", "-5", "", 1, not_a_digit},
       {"a plus sign", "+7", "", 1, not_a_digit},
-      {"a zero byte inside the word", std::string("11\0" "2", 4), "", 1, not_a_digit},
+      {"a zero byte inside the word",
+       std::string("11\0"
+                   "2",
+                   4),
+       "", 1, not_a_digit},
       {"a byte above 127", "1\xb9", "", 1, not_a_digit},
   });
 }

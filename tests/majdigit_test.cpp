@@ -81,7 +81,11 @@ TEST(Majdigit, RefusesInputThatIsNoNumber) {
       {"a letter after a majority", "111a", "", 1, not_a_digit},
       {"a colon, one above 9", ":12", "", 1, not_a_digit},
       {"a minus sign", "-12", "", 1, not_a_digit},
-      {"a zero byte inside the word", std::string("1\0" "2", 3), "", 1, not_a_digit},
+      {"a zero byte inside the word",
+       std::string("1\0"
+                   "2",
+                   3),
+       "", 1, not_a_digit},
   });
 }
 
@@ -101,10 +105,10 @@ TEST(Majdigit, EveryOutputKindWritesTheSameBytes) {
 // What a run came to, for counting that random words reach every outcome.
 struct Outcome {
   std::string out;
-  bool echoed = false;         // the word had a majority digit
-  int found_at = 0;            // the search position whose trial passed: len for the cell after the number
-  int target = 0;              // pocetni
-  bool raised_to_10 = false;   // a cell is written as "10"
+  bool echoed = false;              // the word had a majority digit
+  int found_at = 0;                 // the search position whose trial passed: len for the cell after the number
+  int target = 0;                   // pocetni
+  bool raised_to_10 = false;        // a cell is written as "10"
   bool filled_to_majority = false;  // the fill's counter passed n
 };
 
@@ -199,10 +203,19 @@ class Reference {
 Outcome reference(const std::string& word) { return Reference(word).run(); }
 
 TEST(Majdigit, ReferenceAgreesOnTheTable) {
-  for (const auto& [word, out] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "5"}, {"1000", "1000"}, {"12", "22\n"}, {"21", "22\n"}, {"123", "131\n"}, {"9123", "9199\n"},
-           {"3123", "3133\n"}, {"1231", "1301\n"}, {"1092", "11101\n"}, {"0091", "00100\n"}, {"0012", "0020\n"},
-           {repeat("12", 52), repeat("12", 51) + "22\n"}}) {
+  for (const auto& [word, out] :
+       std::vector<std::pair<std::string, std::string>>{{"5", "5"},
+                                                        {"1000", "1000"},
+                                                        {"12", "22\n"},
+                                                        {"21", "22\n"},
+                                                        {"123", "131\n"},
+                                                        {"9123", "9199\n"},
+                                                        {"3123", "3133\n"},
+                                                        {"1231", "1301\n"},
+                                                        {"1092", "11101\n"},
+                                                        {"0091", "00100\n"},
+                                                        {"0012", "0020\n"},
+                                                        {repeat("12", 52), repeat("12", 51) + "22\n"}}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(reference(word).out, out);
   }
@@ -252,9 +265,10 @@ TEST(Majdigit, MatchesTheReferenceOnRandomWords) {
   EXPECT_GT(target_0, 25);
   EXPECT_GT(short_fill, 40);
   EXPECT_GT(full_fill, 300);
-  std::printf("echoed %d, found after the number %d, inside %d, at position 0 %d; a 10 written %d, target 0 %d, "
-              "fill short of a majority %d, to a majority %d\n",
-              echoed, after_the_number, inside, at_first, tens, target_0, short_fill, full_fill);
+  std::printf(
+      "echoed %d, found after the number %d, inside %d, at position 0 %d; a 10 written %d, target 0 %d, "
+      "fill short of a majority %d, to a majority %d\n",
+      echoed, after_the_number, inside, at_first, tens, target_0, short_fill, full_fill);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ TEST(NonblockingInput, EveryProgramWaitsForItsInput) {
     const std::string input = contents(entry.path());
     auto answer = entry.path();
     answer.replace_extension(".ans");
-    const auto result =
-        harness::run(harness::program(name), input, {.source = harness::Source::nonblocking_pipe});
+    const auto result = harness::run(harness::program(name), input, {.source = harness::Source::nonblocking_pipe});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.out, contents(answer));
     EXPECT_EQ(result.err, "");

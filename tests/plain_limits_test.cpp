@@ -35,7 +35,7 @@ std::string long_input(const std::string& name) {
     return input;
   }
   if (name == "majcost") return harness::repeat("332331003", 11);  // 99 digits
-  return harness::repeat("1092", 26);  // majdigit2 writes 0, majdigit a long number
+  return harness::repeat("1092", 26);                              // majdigit2 writes 0, majdigit a long number
 }
 
 // Output as a regular file with room for `limit` bytes: the first `limit`
@@ -76,8 +76,8 @@ TEST(PlainLimits, AddressSpaceFromTheLeastThatStarts) {
     const long long low = 64 * 1024, high = 1LL << 30;
     ASSERT_FALSE(started(run_within(p.name, low, p.input)));
     ASSERT_TRUE(started(run_within(p.name, high, p.input)));
-    const long long starts = least_limit([&](long long limit) { return started(run_within(p.name, limit, p.input)); },
-                                         low, high);
+    const long long starts =
+        least_limit([&](long long limit) { return started(run_within(p.name, limit, p.input)); }, low, high);
     const long long answers = least_limit(
         [&](long long limit) {
           auto r = run_within(p.name, limit, p.input);
@@ -101,8 +101,8 @@ TEST(PlainLimits, SortdownReadsATokenLargerThanItsAddressSpace) {
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
   const Program& p = programs.front();
-  const long long starts = least_limit(
-      [&](long long limit) { return started(run_within(p.name, limit, p.input)); }, 64 * 1024, 1LL << 30);
+  const long long starts =
+      least_limit([&](long long limit) { return started(run_within(p.name, limit, p.input)); }, 64 * 1024, 1LL << 30);
   const std::string zeros(32 << 20, '0');
   for (long long extra : {0LL, 16 * page}) {
     SCOPED_TRACE("limit " + std::to_string(starts + extra));

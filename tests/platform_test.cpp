@@ -63,11 +63,11 @@ TEST(Platform, FailedReadsGiveTheSystemsErrorNumber) {
     std::uint16_t number;
   };
   const std::vector<Case> cases = {
-#if !defined(_WIN32)  // Windows opens no directory as a file
-      {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},  // EISDIR
+#if !defined(_WIN32)                                                        // Windows opens no directory as a file
+    {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},  // EISDIR
 #endif
-      {"a handle open for writing only", [] { return open(null_device, O_WRONLY); }, 9},  // EBADF
-      {"no handle at all", [] { return -1; }, 9},                                         // EBADF
+    {"a handle open for writing only", [] { return open(null_device, O_WRONLY); }, 9},  // EBADF
+    {"no handle at all", [] { return -1; }, 9},                                         // EBADF
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

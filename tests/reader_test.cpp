@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "limits.hpp"
-#include "target.hpp"
 #include "run.hpp"
 #include "stream_reads.hpp"
+#include "target.hpp"
 
 namespace {
 
@@ -78,7 +78,9 @@ const std::vector<std::string> tokens = {
 std::string separator(std::mt19937_64& random) {
   switch (random() % 8) {
     case 0: return "";
-    case 1: if (random() % 4 == 0) return std::string(1, static_cast<char>(random() % 256)); [[fallthrough]];
+    case 1:
+      if (random() % 4 == 0) return std::string(1, static_cast<char>(random() % 256));
+      [[fallthrough]];
     case 2: return std::string(1, "\t\n\v\f\r "[random() % 6]) + std::string(1, "\t\n\v\f\r "[random() % 6]);
     default: return " ";
   }
@@ -91,7 +93,9 @@ std::string random_text(std::mt19937_64& random, int count) {
       case 0: text += std::to_string(static_cast<std::int64_t>(random())); break;
       case 1: text += std::to_string(static_cast<std::int32_t>(random())); break;
       case 2: text += std::string(random() % 40, '0') + std::to_string(random() % 100000); break;
-      case 3: case 4: case 5: text += std::to_string(static_cast<std::int16_t>(random())); break;
+      case 3:
+      case 4:
+      case 5: text += std::to_string(static_cast<std::int16_t>(random())); break;
       default: text += tokens[random() % tokens.size()];
     }
     text += separator(random);
@@ -148,9 +152,12 @@ TEST(Reader, ReadsAsTheStreamDoesThroughTheFullBuffer) {
   for (int round = 0; round < 24; ++round) {
     std::string text;
     while (text.size() < 300000) {
-      if (random() % 3000 == 0) text += (random() % 2 ? "-" : "") + std::string(70000 + random() % 3, '0') + "12";
-      else if (random() % 5000 == 0) text += std::string(size + random() % 3, '9');
-      else text += std::to_string(static_cast<std::int64_t>(random()) >> (random() % 64));
+      if (random() % 3000 == 0)
+        text += (random() % 2 ? "-" : "") + std::string(70000 + random() % 3, '0') + "12";
+      else if (random() % 5000 == 0)
+        text += std::string(size + random() % 3, '9');
+      else
+        text += std::to_string(static_cast<std::int64_t>(random()) >> (random() % 64));
       text += random() % 9 == 0 ? "\n" : " ";
     }
     if (round % 3 == 0) text += "x 5";
@@ -167,10 +174,17 @@ TEST(Reader, ReadsAsTheStreamDoesThroughTheFullBuffer) {
 TEST(Reader, ReadsTokensLongerThanTheBuffer) {
   constexpr std::size_t size = std::size_t{1} << 16;
   const std::string zeros(200000, '0');
-  const std::vector<std::string> texts = {
-      "5 -" + zeros + "7 8", "+" + zeros + " 9", zeros + "12345678901234567890123 4", "1 " + std::string(300000, '9') + " 2",
-      "4 1" + zeros + " 2", "-" + zeros, "3 " + zeros + "x", "4 1" + std::string(size - 3, '0') + " 2",
-      "4 1" + std::string(size - 4, '0') + " 2", std::string(size, '1') + " 2", "-" + zeros + "9223372036854775808 1"};
+  const std::vector<std::string> texts = {"5 -" + zeros + "7 8",
+                                          "+" + zeros + " 9",
+                                          zeros + "12345678901234567890123 4",
+                                          "1 " + std::string(300000, '9') + " 2",
+                                          "4 1" + zeros + " 2",
+                                          "-" + zeros,
+                                          "3 " + zeros + "x",
+                                          "4 1" + std::string(size - 3, '0') + " 2",
+                                          "4 1" + std::string(size - 4, '0') + " 2",
+                                          std::string(size, '1') + " 2",
+                                          "-" + zeros + "9223372036854775808 1"};
   std::mt19937_64 random(3);
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.size());
@@ -193,7 +207,9 @@ TEST(Reader, BufferEdgesAndRules) {
     std::vector<Outcome> want;  // 64-bit reads
   };
   const std::vector<Case> cases = {
-      {"token ends on the buffer's last byte, more after", {{"1234 678", " 9"}}, {{true, 1234, 1}, {true, 678, 2}, {true, 9, 2}, {false, 0, 2}}},
+      {"token ends on the buffer's last byte, more after",
+       {{"1234 678", " 9"}},
+       {{true, 1234, 1}, {true, 678, 2}, {true, 9, 2}, {false, 0, 2}}},
       {"the byte after it comes in the next piece", {{"12345678", "9 "}}, {{true, 123456789, 2}, {false, 0, 2}}},
       {"sign alone at the buffer's end", {{"1      -", "5"}}, {{true, 1, 1}, {true, -5, 2}, {false, 0, 2}}},
       {"sign alone at the end of the input", {{"3 -"}}, {{true, 3, 1}, {false, 0, 1}, {false, 0, 1}}},
@@ -239,7 +255,8 @@ struct Program {
 std::string swapsweep_input(int pairs) {
   std::mt19937_64 random(4);
   std::string text = std::to_string(pairs) + "\n";
-  for (int i = 0; i < pairs; ++i) text += std::to_string(random() % 100000) + " " + std::to_string(random() % 300) + "\n";
+  for (int i = 0; i < pairs; ++i)
+    text += std::to_string(random() % 100000) + " " + std::to_string(random() % 300) + "\n";
   return text;
 }
 
@@ -279,7 +296,8 @@ TEST(ReaderPrograms, AnyAddressSpaceLimit) {
     SCOPED_TRACE(p.name);
     const long long low = 64 * 1024, high = 1LL << 30;
     ASSERT_FALSE(started(run_within(p.name, low, p.input)));
-    const long long starts = least_limit([&](long long l) { return started(run_within(p.name, l, p.input)); }, low, high);
+    const long long starts =
+        least_limit([&](long long l) { return started(run_within(p.name, l, p.input)); }, low, high);
     const long long answers = least_limit(
         [&](long long l) {
           const harness::Result r = run_within(p.name, l, p.input);

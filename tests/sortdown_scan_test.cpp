@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -86,7 +86,11 @@ TEST(SortdownScan, FormsAndWhereTheyStop) {
       {"zeros before a value", "000000000000000000000000000017", {{true, 15, 30}, {false, 0, 30}}},
       {"hex zeros before a value", "0x0000000000000000000000ff", {{true, 255, 26}, {false, 0, 26}}},
       {"byte above 127", "5\x80", {{true, 5, 1}, {false, 0, 1}}},
-      {"zero byte", std::string("5\0" "6", 3), {{true, 5, 1}, {false, 0, 1}}},
+      {"zero byte",
+       std::string("5\0"
+                   "6",
+                   3),
+       {{true, 5, 1}, {false, 0, 1}}},
       {"empty", "", {{false, 0, 0}}},
   };
   for (const auto& c : cases) {
@@ -115,13 +119,30 @@ std::string random_text(std::mt19937& random) {
   static const std::vector<std::string> signs = {"", "", "", "", "", "-", "+", "-", "+-", "-+", "--"};
   static const std::vector<std::string> prefixes = {"", "", "0", "0x", "0X", "00", "0x0", "000000000000"};
   static const std::vector<std::string> alphabets = {"0123456789", "01234567", "0123456789abcdefABCDEF", "89", "0"};
-  static const std::vector<std::string> limits = {
-      "2147483647", "2147483648", "2147483649", "4294967295", "4294967296", "9223372036854775807",
-      "9223372036854775808", "18446744073709551615", "18446744073709551616", "7fffffff", "80000000",
-      "ffffffff", "100000000", "7fffffffffffffff", "8000000000000000", "ffffffffffffffff", "10000000000000000",
-      "17777777777", "20000000000", "37777777777", "777777777777777777777", "1777777777777777777777"};
-  static const std::vector<std::string> junk = {"", "", "", "", "", "", "", "", "", "x", "X", "g", "z", "8", "9", "-", "+", ".", "\x80",
-                                                std::string(1, '\0')};
+  static const std::vector<std::string> limits = {"2147483647",
+                                                  "2147483648",
+                                                  "2147483649",
+                                                  "4294967295",
+                                                  "4294967296",
+                                                  "9223372036854775807",
+                                                  "9223372036854775808",
+                                                  "18446744073709551615",
+                                                  "18446744073709551616",
+                                                  "7fffffff",
+                                                  "80000000",
+                                                  "ffffffff",
+                                                  "100000000",
+                                                  "7fffffffffffffff",
+                                                  "8000000000000000",
+                                                  "ffffffffffffffff",
+                                                  "10000000000000000",
+                                                  "17777777777",
+                                                  "20000000000",
+                                                  "37777777777",
+                                                  "777777777777777777777",
+                                                  "1777777777777777777777"};
+  static const std::vector<std::string> junk = {"",  "",  "",  "",  "",  "",  "",  "",  "",     "x",
+                                                "X", "g", "z", "8", "9", "-", "+", ".", "\x80", std::string(1, '\0')};
   std::string text;
   const int tokens = static_cast<int>(random() % 8);
   for (int t = 0; t < tokens; ++t) {

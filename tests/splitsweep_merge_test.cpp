@@ -47,7 +47,8 @@ void literal_sort(Values& k, std::size_t p, std::size_t l) {
 // Values of one kind: over the whole 32-bit range, a few values only (many
 // equal), or the two extremes.
 Values random_values(std::mt19937& random, std::size_t count, int kind) {
-  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min(), most = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min(),
+                         most = std::numeric_limits<std::int32_t>::max();
   std::uniform_int_distribution<std::int32_t> wide(least, most), few(-3, 3);
   Values values(count);
   for (auto& v : values) v = kind == 0 ? wide(random) : kind == 1 ? few(random) : (random() % 2 ? least : most);
@@ -75,7 +76,8 @@ Values fast_merge(const Values& left, const Values& right) {
 }
 
 void expect_merge(const Values& left, const Values& right) {
-  EXPECT_EQ(fast_merge(left, right), literal_merge(left, right)) << "runs of " << left.size() << " and " << right.size();
+  EXPECT_EQ(fast_merge(left, right), literal_merge(left, right))
+      << "runs of " << left.size() << " and " << right.size();
 }
 
 TEST(SplitsweepMerge, EverySizeUpTo100) {
@@ -108,8 +110,7 @@ TEST(SplitsweepMerge, LongRunsOfEveryShape) {
       case 3:  // one run inside the range of the other
         for (auto& v : right) v = v / 1024;
         break;
-      default:
-        break;
+      default: break;
     }
     expect_merge(sorted(left), sorted(right));
     if (HasFailure()) return;
@@ -149,7 +150,8 @@ TEST(SplitsweepSortFew, EverySequenceOfZerosAndOnes) {
   for (std::uint32_t count = 0; count <= splitsweep::few_most; ++count) {
     for (std::uint32_t bits = 0; bits < (1u << count); ++bits) {
       Values values(count);
-      for (std::uint32_t i = 0; i < count; ++i) values[i] = (bits >> i) & 1 ? std::numeric_limits<std::int32_t>::max() : 0;
+      for (std::uint32_t i = 0; i < count; ++i)
+        values[i] = (bits >> i) & 1 ? std::numeric_limits<std::int32_t>::max() : 0;
       Values expected = sorted(values);
       splitsweep::sort_few(values.data(), count);
       ASSERT_EQ(values, expected) << "count " << count << ", bits " << bits;

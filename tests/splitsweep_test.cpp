@@ -73,24 +73,29 @@ TEST(Splitsweep, Stops) {
   const std::string end = source.at("EN[A] = checked_add(magnitude(C), B)");
   const std::string capacity = source.at("range_check(A, 0, capacity)");
   const std::string full = harness::repeat("0 1\n", 100000);
-  harness::expect_stops(source, {
-      {"the end overflows", "1\n2147483647 1\n", 215, end},
-      {"the start overflows", "1\n-2147483648 1\n", 215, start},
-      {"radius -2147483648, centre 0: the start", "1\n0 -2147483648\n", 215, start},
-      {"radius -2147483648, centre 5: the start", "1\n5 -2147483648\n", 215, start},
-      {"radius -2147483648, negative centre: the end", "1\n-1 -2147483648\n", 215, end},
-      {"an overflow stops before the next pair is read", "2\n2147483647 1\nx 1\n", 215, end},
-      {"a bad token in a later pair", "2\n0 1\n1 x\n", 106, source.after("read_int(C)")},
-      {"100001 pairs: the store beyond the capacity", "100001\n" + full + "0 1\n", 201, capacity},
-      {"beyond the capacity the pair is still read", "100001\n" + full + "0 x\n", 106, source.after("read_int(C)")},
-      {"beyond the capacity no interval is formed", "100001\n" + full + "2147483647 1\n", 201, capacity},
-      {"a huge count with the input ending", "2147483647\n" + full, 201, capacity},
-      {"a malformed count", "x\n", 106, source.after("read_int(N)")},
-      {"a malformed centre", "1\nx 1\n", 106, source.after("read_int(B)")},
-      {"the first read fails", "1 0 1", 5, source.after("read_int(N)"), {.fail_call = 1}},
-      {"the write-out on a terminal fails", "1 0 1\n", 101, source.after("write_end()"),
-       {.sink = harness::Sink::terminal, .fail_call = 2}},
-  });
+  harness::expect_stops(
+      source,
+      {
+          {"the end overflows", "1\n2147483647 1\n", 215, end},
+          {"the start overflows", "1\n-2147483648 1\n", 215, start},
+          {"radius -2147483648, centre 0: the start", "1\n0 -2147483648\n", 215, start},
+          {"radius -2147483648, centre 5: the start", "1\n5 -2147483648\n", 215, start},
+          {"radius -2147483648, negative centre: the end", "1\n-1 -2147483648\n", 215, end},
+          {"an overflow stops before the next pair is read", "2\n2147483647 1\nx 1\n", 215, end},
+          {"a bad token in a later pair", "2\n0 1\n1 x\n", 106, source.after("read_int(C)")},
+          {"100001 pairs: the store beyond the capacity", "100001\n" + full + "0 1\n", 201, capacity},
+          {"beyond the capacity the pair is still read", "100001\n" + full + "0 x\n", 106, source.after("read_int(C)")},
+          {"beyond the capacity no interval is formed", "100001\n" + full + "2147483647 1\n", 201, capacity},
+          {"a huge count with the input ending", "2147483647\n" + full, 201, capacity},
+          {"a malformed count", "x\n", 106, source.after("read_int(N)")},
+          {"a malformed centre", "1\nx 1\n", 106, source.after("read_int(B)")},
+          {"the first read fails", "1 0 1", 5, source.after("read_int(N)"), {.fail_call = 1}},
+          {"the write-out on a terminal fails",
+           "1 0 1\n",
+           101,
+           source.after("write_end()"),
+           {.sink = harness::Sink::terminal, .fail_call = 2}},
+      });
 }
 
 TEST(Splitsweep, SameBytesOnATerminal) {
@@ -156,7 +161,7 @@ TEST(Splitsweep, MatchesADirectCountOnNearlySortedIntervals) {
     std::vector<Interval> intervals;
     std::int64_t centre = -1000;
     for (int i = 0; i < count; ++i) {
-      centre += std::uniform_int_distribution<std::int64_t>(0, 3)(random);  // steps of 0 make ties
+      centre += std::uniform_int_distribution<std::int64_t>(0, 3)(random);    // steps of 0 make ties
       const std::int64_t placed = random() % 16 == 0 ? centre - 40 : centre;  // now and then one out of place
       const std::int64_t radius = std::uniform_int_distribution<std::int64_t>(-3, 3)(random);
       given.emplace_back(placed, radius);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace swapsweep_cases {
 
 struct Pair {

@@ -23,14 +23,16 @@ std::vector<Pair> spread_pairs(std::mt19937_64& random, int count, std::int64_t 
                                std::int64_t reach) {
   std::vector<Pair> pairs;
   for (int i = 0; i < count; ++i)
-    pairs.push_back({centre + swapsweep_cases::draw(random, -spread, spread), swapsweep_cases::draw(random, -reach, reach)});
+    pairs.push_back(
+        {centre + swapsweep_cases::draw(random, -spread, spread), swapsweep_cases::draw(random, -reach, reach)});
   return pairs;
 }
 
 TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
   std::mt19937_64 random(21);
   int answered = 0, declined = 0;
-  const std::int64_t spreads[] = {3, 1000, 1 << 20, std::int64_t{1} << 31, std::int64_t{1} << 32, std::int64_t{1} << 40};
+  const std::int64_t spreads[] = {
+      3, 1000, 1 << 20, std::int64_t{1} << 31, std::int64_t{1} << 32, std::int64_t{1} << 40};
   for (int round = 0; round < 3000; ++round) {
     const int count = static_cast<int>(random() % 120);
     const std::vector<Pair> pairs =
@@ -62,9 +64,9 @@ TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
 // A start on an end, anywhere in the order: the merged sweep declines.
 TEST(SwapsweepMerged, DeclinesWhereAStartMeetsAnEnd) {
   const std::vector<std::vector<Pair>> cases = {
-      {{1, 1}, {3, 1}},            // 0..2 and 2..4: start 3 > end 2, no meeting
-      {{1, 1}, {2, 1}},            // ends at 2, starts at 2
-      {{10, 0}, {6, 5}},           // radius 0 at 10 starts at 11, where 1..11 ends
+      {{1, 1}, {3, 1}},   // 0..2 and 2..4: start 3 > end 2, no meeting
+      {{1, 1}, {2, 1}},   // ends at 2, starts at 2
+      {{10, 0}, {6, 5}},  // radius 0 at 10 starts at 11, where 1..11 ends
   };
   const std::int64_t want[] = {1, -1, -1};
   for (std::size_t i = 0; i < cases.size(); ++i) {

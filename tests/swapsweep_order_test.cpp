@@ -137,7 +137,8 @@ Sorted stable_sorted(const std::vector<std::int64_t>& position) {
 }
 
 bool fits_32_bits(const std::vector<std::int64_t>& position) {
-  return std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); });
+  return std::all_of(position.begin(), position.end(),
+                     [](std::int64_t p) { return p == static_cast<std::int32_t>(p); });
 }
 
 // sort_by_position on the positions, held in 64 bits and, where they fit, in
@@ -209,11 +210,21 @@ std::vector<std::int64_t> spread_positions(std::mt19937_64& random, int count) {
     const bool far = random() % 40 == 0 || i == 0;
     switch (kind) {
       case 0: position.push_back(static_cast<std::int64_t>(random())); break;
-      case 1: position.push_back(far ? static_cast<std::int64_t>(random()) : crowd == 0 ? 5 : static_cast<std::int64_t>(random() % crowd)); break;
-      case 2: position.push_back(far ? INT64_MAX - static_cast<std::int64_t>(random() % 3) : static_cast<std::int64_t>(random() % (crowd + 1)) << (shift - 12)); break;
+      case 1:
+        position.push_back(far          ? static_cast<std::int64_t>(random())
+                           : crowd == 0 ? 5
+                                        : static_cast<std::int64_t>(random() % crowd));
+        break;
+      case 2:
+        position.push_back(far ? INT64_MAX - static_cast<std::int64_t>(random() % 3)
+                               : static_cast<std::int64_t>(random() % (crowd + 1)) << (shift - 12));
+        break;
       case 3: position.push_back(static_cast<std::int64_t>(random() % 5) << shift); break;
       case 4: position.push_back(static_cast<std::int32_t>(random())); break;
-      default: position.push_back(static_cast<std::int32_t>(random() % 7) * (1 << 28) + static_cast<std::int32_t>(random() % 3)); break;
+      default:
+        position.push_back(static_cast<std::int32_t>(random() % 7) * (1 << 28) +
+                           static_cast<std::int32_t>(random() % 3));
+        break;
     }
   }
   return position;

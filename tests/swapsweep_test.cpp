@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <span>
 #include <sstream>
@@ -117,10 +117,9 @@ TEST(SwapsweepRun, CountsPastTheCapacity) {
       {"one more than the capacity, given", "100003\n" + repeat("4 2\n", 100003), "100003"},
       {"one more than the capacity, repeated", "100003\n4 2\n", "100002"},
       {"a huge count with one pair", "1000000000000000000\n4 2\n", "100002"},
-      {"a huge count with more pairs than the capacity",
-       "1000000000000000000\n" + repeat("4 2\n", 100010), "100010"},
-      {"a huge count with a bad token past the capacity",
-       "1000000000000000000\n" + repeat("4 2\n", 100005) + "x 4 2\n", "100005"},
+      {"a huge count with more pairs than the capacity", "1000000000000000000\n" + repeat("4 2\n", 100010), "100010"},
+      {"a huge count with a bad token past the capacity", "1000000000000000000\n" + repeat("4 2\n", 100005) + "x 4 2\n",
+       "100005"},
   });
 }
 
@@ -234,7 +233,8 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
     const std::vector<std::uint32_t> literal = swapsweep::literal_exchange_order(position);
     ASSERT_EQ(swapsweep::exchange_order(position), literal) << "round " << round;
     // The same through positions held in 32 bits, where they all fit.
-    if (std::all_of(position.begin(), position.end(), [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
+    if (std::all_of(position.begin(), position.end(),
+                    [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
       const std::vector<std::int32_t> narrow(position.begin(), position.end());
       ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "round " << round;
     }
@@ -274,7 +274,8 @@ TEST(SwapsweepRun, MatchesTheLiteralSortEndToEnd) {
   for (int round = 0; round < 120; ++round) {
     const std::vector<Pair> pairs = swapsweep_cases::random_pairs(random, swapsweep_cases::random_count(random, 80));
     std::string input = std::to_string(pairs.size() + random() % 3) + "\n";
-    for (const Pair& pair : pairs) input += std::to_string(pair.x) + (random() % 5 == 0 ? "\n" : " ") + std::to_string(pair.y) + "\n";
+    for (const Pair& pair : pairs)
+      input += std::to_string(pair.x) + (random() % 5 == 0 ? "\n" : " ") + std::to_string(pair.y) + "\n";
     if (random() % 4 == 0) input.resize(random() % (input.size() + 1));
     if (random() % 8 == 0) input.insert(random() % (input.size() + 1), " ?");
     SCOPED_TRACE(input);

@@ -104,7 +104,8 @@ TEST(Symbolize, CheckInsideProcedures) {
   const std::string program = harness::fixture("stops");
   const Named check{"descend", fixture_source + ":" + line_of(fixture_source, "range_check(depth, 1, 1)")};
   const Named call{"descend", fixture_source + ":" + line_of(fixture_source, "descend(depth - 1)")};
-  const Named from_main{"main", fixture_source + ":" + line_of(fixture_source, "case StopMode::check_down: descend(argument)")};
+  const Named from_main{"main",
+                        fixture_source + ":" + line_of(fixture_source, "case StopMode::check_down: descend(argument)")};
   const Named startup_code{};
   const std::vector<std::pair<std::string, std::vector<Named>>> table = {
       {stops(StopMode::check_down, 0), {check, from_main, startup_code}},
@@ -220,12 +221,13 @@ TEST(Symbolize, SeparateDebugFiles) {
   const std::string id = build_id(program);
   ASSERT_GT(id.size(), 2u);
   const std::string by_id = root + "/id/lib/debug/.build-id/" + id.substr(0, 2);
-  sh("mkdir -p '" + root + "/id/bin' '" + by_id + "' '" + root + "/link/bin' '" + root + "/wrong/bin' '" +
-     root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "'");
+  sh("mkdir -p '" + root + "/id/bin' '" + by_id + "' '" + root + "/link/bin' '" + root + "/wrong/bin' '" + root +
+     "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "'");
   sh(objcopy + " --only-keep-debug '" + program + "' '" + by_id + "/" + id.substr(2) + ".debug'");
   sh(objcopy + " --strip-debug --strip-unneeded '" + program + "' '" + root + "/id/bin/addpair'");
   sh(objcopy + " --only-keep-debug '" + program + "' '" + root + "/link/bin/addpair.dbg'");
-  sh("cd '" + root + "/link/bin' && " + objcopy + " --strip-debug --add-gnu-debuglink=addpair.dbg '" + program + "' addpair");
+  sh("cd '" + root + "/link/bin' && " + objcopy + " --strip-debug --add-gnu-debuglink=addpair.dbg '" + program +
+     "' addpair");
   sh(objcopy + " --only-keep-debug '" + other + "' '" + root + "/wrong/lib/debug/.build-id/" + id.substr(0, 2) + "/" +
      id.substr(2) + ".debug'");
   sh(objcopy + " --strip-debug '" + program + "' '" + root + "/wrong/bin/addpair'");
@@ -260,7 +262,9 @@ TEST(Symbolize, HelpAndVersion) {
 // back-trace may have been cut off.
 TEST(Symbolize, MessageParts) {
   symbolize::Message message;
-  ASSERT_EQ(symbolize::parse_message("out7Runtime error 215 at $0000abcd\n  $0000ABCD\n  $00000010\n  $FFFFFFFF\n", &message), "");
+  ASSERT_EQ(
+      symbolize::parse_message("out7Runtime error 215 at $0000abcd\n  $0000ABCD\n  $00000010\n  $FFFFFFFF\n", &message),
+      "");
   EXPECT_EQ(message.number, 215);
   EXPECT_EQ(message.place, 0xABCDu);
   EXPECT_EQ(message.trace, (std::vector<std::uint32_t>{0x10, 0xFFFFFFFF}));
@@ -275,7 +279,8 @@ TEST(Symbolize, MessageParts) {
             "Runtime error 215 at $0000ABCD\n"
             "  $0000ABCD  f at /a.cpp:3, inlined into main at /a.cpp:9\n"
             "  $00000010  main at /a.cpp:12\n"
-            "  $FFFFFFFF  " + startup + "\n");
+            "  $FFFFFFFF  " +
+                startup + "\n");
 
   // Nine lines, the most a terminal shows: the last may be a frame of the program.
   symbolize::Message cut = message;
@@ -296,9 +301,9 @@ class PeBytes {
   PeBytes(std::uint16_t magic, std::uint64_t base) : bytes_(0x200, '\0') {
     put(0, 2, 0x5A4D);  // "MZ"
     put(0x3C, 4, pe);
-    put(pe, 4, 0x4550);  // "PE\0\0"
+    put(pe, 4, 0x4550);                               // "PE\0\0"
     put(pe + 4, 2, magic == 0x20B ? 0x8664 : 0x14C);  // x86-64 or x86
-    put(pe + 6, 2, 2);   // two sections
+    put(pe + 6, 2, 2);                                // two sections
     put(pe + 12, 4, symbols);
     put(pe + 16, 4, 1);  // one symbol record before the string table
     put(pe + 20, 2, optional_size);
@@ -306,11 +311,11 @@ class PeBytes {
     if (magic == 0x20B) put(optional + 24, 8, base);
     if (magic == 0x10B) put(optional + 28, 4, base);
     bytes_.replace(sections, 5, ".text");
-    put(sections + 8, 4, 0x100);          // its size in memory
-    put(sections + 12, 4, 0x1000);        // where it lies in the image
-    put(sections + 16, 4, 0x80);          // its size in the file
-    put(sections + 20, 4, 0x400);         // where it lies in the file
-    put(sections + 36, 4, 0x60000020);    // code, executable, readable
+    put(sections + 8, 4, 0x100);        // its size in memory
+    put(sections + 12, 4, 0x1000);      // where it lies in the image
+    put(sections + 16, 4, 0x80);        // its size in the file
+    put(sections + 20, 4, 0x400);       // where it lies in the file
+    put(sections + 36, 4, 0x60000020);  // code, executable, readable
     bytes_.replace(sections + 40, 2, "/4");
     bytes_.replace(strings + 4, 11, ".debug_info");
   }

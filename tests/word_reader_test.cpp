@@ -149,8 +149,8 @@ TEST(WordReader, ReadsAsTheLibraryThroughTheFullBuffer) {
 // failing read at every piece.
 TEST(WordReader, ReadsAsTheLibraryAtEveryCut) {
   const std::vector<std::string> texts = {
-      "12345",         "  1234 ",          "\t\n\v\f\r 99\r\n7",  std::string("12\0 34", 6), "\x80\xff\xa0 5",
-      "1234567",       "123 4567 89",      "  \n  ",              "5",                         "123456\n",
+      "12345",  "  1234 ", "\t\n\v\f\r 99\r\n7", std::string("12\0 34", 6), "\x80\xff\xa0 5", "1234567", "123 4567 89",
+      "  \n  ", "5",       "123456\n",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(::testing::PrintToString(text));
@@ -203,28 +203,49 @@ TEST(WordReader, Rules) {
     std::vector<WordStep> scanned, extracted;  // "%s" and the stream's form
   };
   const std::vector<Case> cases = {
-      {"a word and the blank after it", {{"  12 3"}}, 5,
+      {"a word and the blank after it",
+       {{"  12 3"}},
+       5,
        {{W::word, "12", ' ', 1, 1}, {W::word, "3", -1, 1, 1}, {W::none, "", -1, 1, 0}},
        {{W::word, "12", ' ', 1, 1}, {W::word, "3", -1, 1, 1}, {W::none, "", -1, 1, 0}}},
-      {"a word cut at the width: the rest is the next word", {{"12345 6"}}, 3,
+      {"a word cut at the width: the rest is the next word",
+       {{"12345 6"}},
+       3,
        {{W::word, "123", '4', 1, 1}, {W::word, "45", ' ', 1, 1}, {W::word, "6", -1, 1, 1}, {W::none, "", -1, 1, 0}},
        {{W::word, "123", '4', 1, 1}, {W::word, "45", ' ', 1, 1}, {W::word, "6", -1, 1, 1}, {W::none, "", -1, 1, 0}}},
       {"only white space", {{" \t\n\v\f\r"}}, 5, {{W::none, "", -1, 1, 0}}, {{W::none, "", -1, 1, 0}}},
       {"empty input", {{}}, 5, {{W::none, "", -1, 0, 0}}, {{W::none, "", -1, 0, 0}}},
-      {"a zero byte is part of the word", {{std::string("1\0002 3", 5)}}, 5,
+      {"a zero byte is part of the word",
+       {{std::string("1\0002 3", 5)}},
+       5,
        {{W::word, std::string("1\0002", 3), ' ', 1, 1}, {W::word, "3", -1, 1, 1}, {W::none, "", -1, 1, 0}},
        {{W::word, std::string("1\0002", 3), ' ', 1, 1}, {W::word, "3", -1, 1, 1}, {W::none, "", -1, 1, 0}}},
-      {"a failed read before the word", {{"  "}, 1}, 5, {{W::unreadable, "", -1, 1, 0}},
+      {"a failed read before the word",
+       {{"  "}, 1},
+       5,
+       {{W::unreadable, "", -1, 1, 0}},
        {{W::unreadable, "", -1, 1, 0}}},
-      {"a failed read inside the word", {{"12", "3"}, 1}, 5, {{W::unreadable, "", -1, 1, 0}},
+      {"a failed read inside the word",
+       {{"12", "3"}, 1},
+       5,
+       {{W::unreadable, "", -1, 1, 0}},
        {{W::unreadable, "", -1, 1, 0}}},
       // A word that fills the width: "%s" stops there and the failure comes
       // with the look after it; the stream looks on itself and fails.
-      {"a failed read right after a full word", {{"123"}, 1}, 3, {{W::word, "123", -1, 1, 1}},
+      {"a failed read right after a full word",
+       {{"123"}, 1},
+       3,
+       {{W::word, "123", -1, 1, 1}},
        {{W::unreadable, "", -1, 1, 0}}},
-      {"the end right after a full word", {{"123"}}, 3, {{W::word, "123", -1, 1, 1}, {W::none, "", -1, 1, 0}},
+      {"the end right after a full word",
+       {{"123"}},
+       3,
+       {{W::word, "123", -1, 1, 1}, {W::none, "", -1, 1, 0}},
        {{W::word, "123", -1, 1, 1}, {W::none, "", -1, 1, 0}}},
-      {"the word's end in the next piece", {{"12", "34", " "}}, 5, {{W::word, "1234", ' ', 3, 3}, {W::none, "", -1, 3, 0}},
+      {"the word's end in the next piece",
+       {{"12", "34", " "}},
+       5,
+       {{W::word, "1234", ' ', 3, 3}, {W::none, "", -1, 3, 0}},
        {{W::word, "1234", ' ', 3, 3}, {W::none, "", -1, 3, 0}}},
   };
   for (const Case& c : cases) {

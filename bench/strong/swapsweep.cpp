@@ -58,8 +58,7 @@ int main() {
     for (std::size_t i = 0; i < count; ++i) {
       const auto x = static_cast<std::uint64_t>(in.next());
       const std::int64_t radius = in.next();
-      const std::uint64_t y =
-          radius < 0 ? 0 - static_cast<std::uint64_t>(radius) : static_cast<std::uint64_t>(radius);
+      const std::uint64_t y = radius < 0 ? 0 - static_cast<std::uint64_t>(radius) : static_cast<std::uint64_t>(radius);
       const auto s = static_cast<std::int64_t>(x - y + 1), e = static_cast<std::int64_t>(x + y);
       position[2 * i] = s;
       position[2 * i + 1] = e;

@@ -44,8 +44,7 @@ void compare(const std::string& text, const std::string& sizes) {
 }
 
 template <std::size_t... Sizes>
-void compare_with(std::size_t index, const std::string& text, const std::string& sizes,
-                  std::index_sequence<Sizes...>) {
+void compare_with(std::size_t index, const std::string& text, const std::string& sizes, std::index_sequence<Sizes...>) {
   std::size_t i = 0;
   ((i++ == index ? compare<buffer_sizes[Sizes]>(text, sizes) : void()), ...);
 }

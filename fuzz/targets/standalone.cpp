@@ -3,9 +3,9 @@
 // -runs=N inputs made from those by a fixed sequence of random mutations.
 // The same arguments always run the same inputs. A difference aborts inside
 // the target; the input it was on is then kept as ./failed-input.
-#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <csignal>
 #include <cstddef>
@@ -57,12 +57,20 @@ std::string mutated(const std::vector<std::string>& seeds, std::mt19937_64& rand
   for (int step = 0; step < steps; ++step) {
     const std::size_t at = s.empty() ? 0 : random() % (s.size() + 1);
     switch (random() % 7) {
-      case 0: if (at < s.size()) s[at] = static_cast<char>(random()); break;
-      case 1: if (at < s.size()) s[at] = interesting[random() % (sizeof interesting - 1)]; break;
+      case 0:
+        if (at < s.size()) s[at] = static_cast<char>(random());
+        break;
+      case 1:
+        if (at < s.size()) s[at] = interesting[random() % (sizeof interesting - 1)];
+        break;
       case 2: s.insert(at, 1, interesting[random() % (sizeof interesting - 1)]); break;
-      case 3: if (at < s.size()) s.erase(at, 1 + random() % 4); break;
+      case 3:
+        if (at < s.size()) s.erase(at, 1 + random() % 4);
+        break;
       case 4: s.insert(at, std::string(1 + random() % 40, interesting[random() % 10])); break;
-      case 5: if (at < s.size()) s.insert(at, s.substr(at, 1 + random() % 16)); break;
+      case 5:
+        if (at < s.size()) s.insert(at, s.substr(at, 1 + random() % 16));
+        break;
       default:
         if (!seeds.empty()) {
           const std::string& other = seeds[random() % seeds.size()];

@@ -32,7 +32,7 @@ std::vector<std::int64_t> positions(std::uint8_t form, std::uint8_t spread, cons
   for (std::size_t at = 0; at + width <= bytes.size() && position.size() < most_records; at += width) {
     const std::int64_t v = signed_value(bytes, at, width);
     switch (form) {
-      case 0: position.push_back(v % 3); break;                           // three values: ties everywhere
+      case 0: position.push_back(v % 3); break;                                   // three values: ties everywhere
       case 5: position.push_back(v * (std::int64_t{1} << (spread % 56))); break;  // few values, far apart
       case 6: position.push_back(v < 0 ? INT64_MIN + (v + 128) : INT64_MAX - v); break;  // at the ends of the range
       default: position.push_back(v);

@@ -51,7 +51,8 @@ bool write_answer(long long best) {
   auto value = static_cast<unsigned long long>(best);
   do *--at = static_cast<char>('0' + value % 10);
   while ((value /= 10) != 0);
-  return reader::write_all(platform::standard_output, std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
+  return reader::write_all(platform::standard_output,
+                           std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace abssweep {
 
-constexpr long long N = 100005;           // capacity in intervals
+constexpr long long N = 100005;          // capacity in intervals
 constexpr long long MAX = 5000000000LL;  // added to every coordinate: valid starts become positive
 
 // The keys of one interval from its start and end + MAX, both in 1..2^63-1

@@ -16,7 +16,7 @@
 using namespace conrt;
 
 constexpr std::int16_t most_tests = 5;
-constexpr std::int16_t most_cells = 500;  // rows, and columns
+constexpr std::int16_t most_cells = 500;                    // rows, and columns
 using Grid = std::int16_t[most_cells + 1][most_cells + 1];  // [1..500][1..500]; index 0 unused
 
 std::int16_t TESTS, TEST, ROW, COL, CROSSES;

@@ -77,7 +77,8 @@ bool write_no_cross_times(long long count) {
     for (std::size_t i = 0; i < sizeof lines; i += 3) std::memcpy(lines + i, "-1\n", 3);
   while (count > 0) {
     const long long part = count < static_cast<long long>(sizeof lines / 3) ? count : sizeof lines / 3;
-    if (!reader::write_all(platform::standard_output, std::string_view(lines, static_cast<std::size_t>(part) * 3))) return false;
+    if (!reader::write_all(platform::standard_output, std::string_view(lines, static_cast<std::size_t>(part) * 3)))
+      return false;
     count -= part;
   }
   return true;

@@ -11,12 +11,12 @@ namespace digits {
 inline constexpr std::int32_t max_len = 104;
 inline constexpr std::int32_t cells = max_len + 1;
 
-extern std::int32_t br[11];      // br[d]: count of cells holding d (10 is a raised 9)
-extern std::int32_t a[cells];    // working digits; a cell may be raised to 10 or cleared
-extern std::int32_t a1[cells];   // the digits as read
-extern std::int32_t len;         // number of digits: positions 0..len-1
-extern std::int32_t n;           // len / 2: a count above n is a majority
-extern std::int32_t pocetni;     // the target value a search settles on
+extern std::int32_t br[11];     // br[d]: count of cells holding d (10 is a raised 9)
+extern std::int32_t a[cells];   // working digits; a cell may be raised to 10 or cleared
+extern std::int32_t a1[cells];  // the digits as read
+extern std::int32_t len;        // number of digits: positions 0..len-1
+extern std::int32_t n;          // len / 2: a count above n is a majority
+extern std::int32_t pocetni;    // the target value a search settles on
 
 // 1 when the value at position x, counted at and left of x where equal and
 // right of x where not above it, exceeds n; else 0. The test is made only

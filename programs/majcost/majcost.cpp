@@ -56,7 +56,7 @@ int main() {
   char target;
   std::int32_t last = 0;
   std::int32_t cnt;
-  std::uint32_t cost;   // wraps modulo 2^32; compared as signed
+  std::uint32_t cost;  // wraps modulo 2^32; compared as signed
   std::int32_t best = 1000000000;
   std::uint32_t power;  // 10^k modulo 2^32
 

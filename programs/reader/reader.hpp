@@ -45,8 +45,7 @@ class Reader {
   // failed. Inlined where it is called, for a token that lies wholly in the
   // buffer with the byte after it; the rest goes out of line.
   template <std::signed_integral Int>
-    requires(sizeof(Int) <= sizeof(std::uint64_t))
-  [[gnu::always_inline]] inline bool read(Int& into) {
+  requires(sizeof(Int) <= sizeof(std::uint64_t)) [[gnu::always_inline]] inline bool read(Int& into) {
     if (failed_) return false;
     const char* at = buffer_ + start_;
     while (space(*at)) ++at;
@@ -182,8 +181,7 @@ class Reader {
 
   static void append(std::uint64_t& value, unsigned digit) { value = value > most ? too_large : value * 10 + digit; }
 
-  static constexpr std::uint64_t powers_of_ten[9] = {1,      10,      100,      1000,     10000,
-                                                     100000, 1000000, 10000000, 100000000};
+  static constexpr std::uint64_t powers_of_ten[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
   bool fail() {
     failed_ = true;

@@ -50,7 +50,8 @@ class Scanner {
     std::uint64_t magnitude = 0;
     if (take_digits(base, magnitude)) any = true;
     if (!any || magnitude > (negative ? limit : limit - 1)) return fail();
-    x = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    x = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                           : static_cast<std::int64_t>(magnitude));
     return true;
   }
 

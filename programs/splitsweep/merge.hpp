@@ -71,8 +71,7 @@ struct End {
 
 // What lies between a front end and a back end, left[front.left..back.left]
 // and right[front.right..back.right], merged with the tests.
-inline void merge_between(const std::int32_t* left, const std::int32_t* right, std::int32_t* out, End front,
-                          End back) {
+inline void merge_between(const std::int32_t* left, const std::int32_t* right, std::int32_t* out, End front, End back) {
   std::size_t l = front.left, r = front.right;
   const std::size_t left_end = back.left + 1, right_end = back.right + 1;
   while (l != left_end && r != right_end) {

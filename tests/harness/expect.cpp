@@ -56,8 +56,8 @@ std::string expect_checked(const Result& result, const std::string& own, int num
   return stop.place;
 }
 
-std::string expect_checked_run(const std::string& program, const std::string& input, const std::string& out,
-                               int stop, const Options& options, int trace_lines) {
+std::string expect_checked_run(const std::string& program, const std::string& input, const std::string& out, int stop,
+                               const Options& options, int trace_lines) {
   return expect_checked(run(program, input, options), out, stop, trace_lines);
 }
 

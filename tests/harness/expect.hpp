@@ -38,8 +38,8 @@ std::string expect_checked(const Result& result, const std::string& own, int num
 // A checked program's run of `input` through expect_checked: `out` is the
 // program's own output, `stop` 0 for a normal end or the run-time error
 // number. Returns the error place ("" after a normal end).
-std::string expect_checked_run(const std::string& program, const std::string& input, const std::string& out,
-                               int stop, const Options& options = {}, int trace_lines = 1);
+std::string expect_checked_run(const std::string& program, const std::string& input, const std::string& out, int stop,
+                               const Options& options = {}, int trace_lines = 1);
 
 // One row of a checked program's table of runs.
 struct CheckedCase {

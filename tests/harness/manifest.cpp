@@ -53,8 +53,7 @@ const std::vector<ProgramFacts>& suite_programs() {
         const auto found = row.find(name);
         return found == row.end() ? std::string() : found->second;
       };
-      out.push_back(
-          {column("name"), column("path"), column("checked") == "1", column("bulk")});
+      out.push_back({column("name"), column("path"), column("checked") == "1", column("bulk")});
     }
     return out;
   }();

@@ -56,7 +56,8 @@ std::string fixture(std::string_view name) {
   const std::string suffix = target().executable_suffix;
   if (bundled() && !target_dir.empty()) return target_dir + "/" + std::string(name) + suffix;
   if (bundled() && dir != nullptr && *dir != 0) return std::string(dir) + "/" + std::string(name) + suffix;
-  if (bundled()) return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name) + suffix;
+  if (bundled())
+    return std::string(std::getenv("SUITE_PROGRAM_DIR")) + "/../fixtures/bin/" + std::string(name) + suffix;
   const std::string built = built_path(target_table("fixtures.tsv", SUITE_FIXTURES), name);
   return built.empty() ? std::string(SUITE_FIXTURE_DIR) + "/" + std::string(name) : built;
 }
@@ -135,8 +136,7 @@ int supervise(int pid, std::string_view input, const Options& options, Input* in
   bool feeding = in->feed.open() && !input.empty();
   // A non-blocking pipe is fed late, so that the program's first read finds
   // it empty and is told to try again.
-  const auto feed_from =
-      Clock::now() + std::chrono::milliseconds(options.source == Source::nonblocking_pipe ? 50 : 0);
+  const auto feed_from = Clock::now() + std::chrono::milliseconds(options.source == Source::nonblocking_pipe ? 50 : 0);
   // A non-blocking output pipe is read late and then slowly, a part per
   // pause, so that it fills and the program's writes are told to try again.
   const bool slow_drain = options.sink == Sink::nonblocking_pipe;

@@ -14,16 +14,16 @@ namespace harness {
 
 // Where the program's standard input comes from.
 enum class Source {
-  bytes,      // the given input bytes, as a regular file
-  pipe,       // the given input bytes through a pipe, closed after the last byte
-  open_pipe,  // the given input bytes through a pipe that stays open until the
-              // program ends: it never sees the end of its input, so a read
-              // past the given bytes waits until the timeout
+  bytes,             // the given input bytes, as a regular file
+  pipe,              // the given input bytes through a pipe, closed after the last byte
+  open_pipe,         // the given input bytes through a pipe that stays open until the
+                     // program ends: it never sees the end of its input, so a read
+                     // past the given bytes waits until the timeout
   nonblocking_pipe,  // the given input bytes through a pipe whose reading end
                      // is non-blocking, fed only once the program has had time
                      // to find it empty; closed after the last byte
-  closed,     // descriptor 0 is not open
-  directory,  // descriptor 0 is a directory: every read fails
+  closed,            // descriptor 0 is not open
+  directory,         // descriptor 0 is a directory: every read fails
 };
 
 // The error number a checked program stops with when its input is the
@@ -34,11 +34,11 @@ int unreadable_input_number(Source source);
 
 // Where the program's standard output goes.
 enum class Sink {
-  file,         // a regular file
-  pipe,         // a pipe, drained while the program runs
-  terminal,     // a pseudo-terminal in raw mode (no line-end translation)
-  full,         // /dev/full: every write fails with "no space"
-  closed_pipe,  // a pipe whose reading end is already closed
+  file,              // a regular file
+  pipe,              // a pipe, drained while the program runs
+  terminal,          // a pseudo-terminal in raw mode (no line-end translation)
+  full,              // /dev/full: every write fails with "no space"
+  closed_pipe,       // a pipe whose reading end is already closed
   nonblocking_pipe,  // a pipe whose writing end is non-blocking, with a slow
                      // reader: nothing is read for a while, then small parts
                      // with pauses, so that the pipe fills and the program's
@@ -49,7 +49,7 @@ struct Options {
   Source source = Source::bytes;
   Sink sink = Sink::file;
   std::chrono::milliseconds timeout{20000};
-  std::vector<std::string> env{};  // extra NAME=value entries
+  std::vector<std::string> env{};   // extra NAME=value entries
   std::vector<std::string> args{};  // command-line arguments after the program's path
   // When above 0: the Nth read or write system call on descriptor 0 or 1
   // fails with `fail_errno` (the earlier and later ones go through).
@@ -65,10 +65,10 @@ struct Options {
 struct Result {
   std::string out;
   std::string err;
-  int status = -1;       // exit status, or -1 when ended by a signal
-  int signal = 0;        // the signal that ended it, 0 if none
+  int status = -1;  // exit status, or -1 when ended by a signal
+  int signal = 0;   // the signal that ended it, 0 if none
   bool timed_out = false;
-  int io_calls = 0;  // read and write system calls on descriptors 0 and 1, when counted
+  int io_calls = 0;           // read and write system calls on descriptors 0 and 1, when counted
   bool failed_write = false;  // the call made to fail was a write
   // A plain Windows program writes text streams, CR LF for each LF: `out`
   // and `err` hold the bytes it wrote (each CR before an LF taken away), and

@@ -10,8 +10,8 @@ namespace harness {
 
 struct Stop {
   int number = 0;
-  std::string place;                // 8 uppercase hexadecimal digits
-  std::vector<std::string> trace;   // the back-trace addresses, innermost first
+  std::string place;               // 8 uppercase hexadecimal digits
+  std::vector<std::string> trace;  // the back-trace addresses, innermost first
 };
 
 // Splits `out` into the program's own output and a well-formed run-time error

@@ -102,9 +102,9 @@ std::string written_bytes(const std::string& text_mode, bool* exact);
 
 // Skips the current test when `condition` holds for the target; `why` says
 // what the target or its emulator cannot give.
-#define SKIP_ON_TARGET(condition, why)                                                      \
-  do {                                                                                      \
-    if (condition) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why);         \
+#define SKIP_ON_TARGET(condition, why)                                              \
+  do {                                                                              \
+    if (condition) GTEST_SKIP() << ::harness::emulated_platform() << ": " << (why); \
   } while (0)
 
 // Where the programs run under an emulator (qemu-user, wine).

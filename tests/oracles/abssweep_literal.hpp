@@ -16,7 +16,9 @@ namespace abssweep_literal {
 constexpr long long N = 100005;
 constexpr long long MAX = 5000000000LL;
 
-inline long long abs64(long long x) { return x < 0 ? static_cast<long long>(0ULL - static_cast<unsigned long long>(x)) : x; }
+inline long long abs64(long long x) {
+  return x < 0 ? static_cast<long long>(0ULL - static_cast<unsigned long long>(x)) : x;
+}
 inline bool abs_lt(long long x, long long y) { return abs64(x) < abs64(y); }
 
 // Sorts the events by absolute value and sweeps them in groups.
@@ -28,7 +30,10 @@ inline long long sort_and_sweep(std::vector<long long> a) {
     if (count > best) best = count;
     const long long v = abs64(a[i]);
     while (i < a.size() && abs64(a[i]) == v) {
-      if (a[i] < 0) count--; else count++;
+      if (a[i] < 0)
+        count--;
+      else
+        count++;
       i++;
     }
   }

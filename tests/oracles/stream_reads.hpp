@@ -114,7 +114,7 @@ inline std::vector<Outcome> stream_reads(const Script& script, const std::vector
 // The reader's side, with what it must never do noted as faults.
 struct ReaderReads {
   std::vector<Outcome> outcomes;
-  bool unreadable = false;         // the reader's failed-system-read flag
+  bool unreadable = false;          // the reader's failed-system-read flag
   bool changed_on_failure = false;  // a failed read changed its variable
   bool asked_after_end = false;     // a system read was asked for after the end
   bool piece_too_large = false;     // the script offered more than the buffer holds

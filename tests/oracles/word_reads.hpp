@@ -7,8 +7,8 @@
 // here; callers compare what the functions return.
 #pragma once
 
-#include <ext/stdio_sync_filebuf.h>
 #include <sys/types.h>
+#include <ext/stdio_sync_filebuf.h>
 
 #include <cctype>
 #include <cstddef>
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "word.hpp"
 #include "stream_reads.hpp"
+#include "word.hpp"
 
 namespace oracles {
 
@@ -43,8 +43,11 @@ inline void PrintTo(const WordStep& s, std::ostream* out) {
     *out << " \"";
     for (const char c : s.bytes) {
       const auto b = static_cast<unsigned char>(c);
-      if (b >= 32 && b < 127 && b != '\\') *out << c;
-      else *out << "\\x" << "0123456789abcdef"[b >> 4] << "0123456789abcdef"[b & 15];
+      if (b >= 32 && b < 127 && b != '\\')
+        *out << c;
+      else
+        *out << "\\x"
+             << "0123456789abcdef"[b >> 4] << "0123456789abcdef"[b & 15];
     }
     *out << "\" then " << s.next << " after " << s.looked;
   }

@@ -218,9 +218,10 @@ std::string preamble(const Settings& settings) {
   }
   if (keeps_calls(settings)) {
     text += "// Clang has no such pragma; it keeps every call's frame by an attribute on every function.\n";
-    text += "#if defined(__clang__)\n"
-            "#pragma clang attribute push(__attribute__((disable_tail_calls)), apply_to = function)\n"
-            "#endif\n";
+    text +=
+        "#if defined(__clang__)\n"
+        "#pragma clang attribute push(__attribute__((disable_tail_calls)), apply_to = function)\n"
+        "#endif\n";
   }
   for (const auto& definition : settings.defines) text += define_line(definition);
   return text;

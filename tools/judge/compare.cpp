@@ -21,9 +21,8 @@ std::string byte_text(std::string_view text, std::size_t at, const char* past_en
 
 Difference first_difference(std::string_view output, std::string_view answer) {
   const std::size_t common = std::min(output.size(), answer.size());
-  const std::size_t at =
-      static_cast<std::size_t>(std::mismatch(output.begin(), output.begin() + common, answer.begin()).first -
-                               output.begin());
+  const std::size_t at = static_cast<std::size_t>(
+      std::mismatch(output.begin(), output.begin() + common, answer.begin()).first - output.begin());
   if (at == common && output.size() == answer.size()) return {};
   const std::size_t line = 1 + static_cast<std::size_t>(std::count(output.begin(), output.begin() + at, '\n'));
   return {false, at + 1, line};

@@ -73,8 +73,8 @@ constexpr std::string_view help =
 }
 
 struct Options {
-  double time_limit = 2;       // seconds
-  double memory_limit = 256;   // MiB
+  double time_limit = 2;      // seconds
+  double memory_limit = 256;  // MiB
   bool by_name = false;
   std::string program;
   std::vector<std::string> cases;
@@ -178,7 +178,7 @@ long peak_kib_now(pid_t pid) {
 struct Run {
   bool timed_out = false;
   bool over_memory = false;
-  int status = 0;     // as waitpid gives it
+  int status = 0;  // as waitpid gives it
   double seconds = 0;
   long peak_kib = 0;
   std::string out;
@@ -273,7 +273,8 @@ std::string run_error_verdict(const std::string& program, const Run& run) {
   if (WIFSIGNALED(run.status)) {
     const int signal = WTERMSIG(run.status);
     const char* name = sigabbrev_np(signal);
-    return "run-time error: killed by signal " + std::to_string(signal) + (name ? std::string(" (SIG") + name + ")" : "");
+    return "run-time error: killed by signal " + std::to_string(signal) +
+           (name ? std::string(" (SIG") + name + ")" : "");
   }
   const int status = WEXITSTATUS(run.status);
   if (status == 127) return "run-time error: cannot run " + program;
@@ -283,12 +284,14 @@ std::string run_error_verdict(const std::string& program, const Run& run) {
     const symbolize::Places& places = named.places.front();
     char place[16];
     std::snprintf(place, sizeof place, "$%08X", named.message.place);
-    return "run-time error " + std::to_string(named.message.number) + " at " + place + ": " +
-           places.front().function + " at " + places.front().file_line;
+    return "run-time error " + std::to_string(named.message.number) + " at " + place + ": " + places.front().function +
+           " at " + places.front().file_line;
   }
   std::string verdict = "run-time error: exit status " + std::to_string(status);
-  if (!run.err.empty()) verdict += " (" + first_line(run.err) + ")";
-  else if (run.out.find("Runtime error ") != std::string::npos) verdict += " (place not named: " + problem + ")";
+  if (!run.err.empty())
+    verdict += " (" + first_line(run.err) + ")";
+  else if (run.out.find("Runtime error ") != std::string::npos)
+    verdict += " (place not named: " + problem + ")";
   return verdict;
 }
 
@@ -307,7 +310,8 @@ Verdict judge_case(const std::string& program, const fs::path& input, const Opti
   if (!fs::is_regular_file(program, error) || access(program.c_str(), X_OK) != 0)
     return {"no program", "no program " + program};
   const Run run = run_case(program, input, options);
-  const std::string usage_note = " (" + seconds_text(run.seconds) + ", " + mib_text(static_cast<double>(run.peak_kib)) + ")";
+  const std::string usage_note =
+      " (" + seconds_text(run.seconds) + ", " + mib_text(static_cast<double>(run.peak_kib)) + ")";
   if (run.timed_out) return {"time limit", "time limit: over " + seconds_text(options.time_limit)};
   if (run.over_memory)
     return {"memory limit", "memory limit: over " + mib_text(options.memory_limit * 1024) + usage_note};
@@ -326,8 +330,8 @@ int main(int argc, char** argv) {
   const std::vector<fs::path> inputs = case_inputs(options.cases);
   if (inputs.empty()) give_up("no case (<name>.in) found");
   std::map<std::string, int> counts;
-  const std::vector<std::string> order = {"OK", "wrong answer", "run-time error", "time limit", "memory limit",
-                                          "no answer", "no program"};
+  const std::vector<std::string> order = {"OK",           "wrong answer", "run-time error", "time limit",
+                                          "memory limit", "no answer",    "no program"};
   for (const fs::path& input : inputs) {
     const std::string name = input.stem().string();
     const std::string program = options.by_name ? (fs::path(options.program) / name).string() : options.program;

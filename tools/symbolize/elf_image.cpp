@@ -123,8 +123,8 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     const auto data = contents(bytes, section);
     if (!data) return std::nullopt;
     if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0)
-      image.code.push_back({section.sh_addr, section.sh_addr + section.sh_size, section.sh_offset,
-                            section.sh_type != SHT_NOBITS});
+      image.code.push_back(
+          {section.sh_addr, section.sh_addr + section.sh_size, section.sh_offset, section.sh_type != SHT_NOBITS});
     if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data, turned);
     if (name == ".gnu_debuglink") image.debug_link = std::string(data->substr(0, data->find('\0')));
   }

@@ -21,7 +21,8 @@ class ElfFields {
     std::uint64_t value = 0;
     for (int i = 0; i < size; ++i) {
       const int index = big_endian_ ? i : size - 1 - i;
-      value = value << 8 | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at) + static_cast<std::size_t>(index)]);
+      value = value << 8 |
+              static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at) + static_cast<std::size_t>(index)]);
     }
     return value;
   }
@@ -47,8 +48,8 @@ std::optional<Section> section_at(const ElfFields& elf, std::uint64_t at) {
 }  // namespace
 
 std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes) {
-  if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
-      bytes[EI_CLASS] != ELFCLASS64 || (bytes[EI_DATA] != ELFDATA2LSB && bytes[EI_DATA] != ELFDATA2MSB))
+  if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64 ||
+      (bytes[EI_DATA] != ELFDATA2LSB && bytes[EI_DATA] != ELFDATA2MSB))
     return std::nullopt;
   const ElfFields elf(bytes, bytes[EI_DATA] == ELFDATA2MSB);
   const auto table_at = elf.field(offsetof(Elf64_Ehdr, e_shoff), 8);

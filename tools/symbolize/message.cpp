@@ -45,7 +45,8 @@ bool parse_address(std::string_view digits, std::uint32_t* address) {
 
 // "  $" and 8 hexadecimal digits.
 bool parse_address_line(std::string_view line, std::uint32_t* address) {
-  return line.substr(0, address_lead.size()) == address_lead && parse_address(line.substr(address_lead.size()), address);
+  return line.substr(0, address_lead.size()) == address_lead &&
+         parse_address(line.substr(address_lead.size()), address);
 }
 
 // "<n> at $<8 hex digits>" after "Runtime error ", n of 1 to 5 digits up to 65535.
@@ -62,7 +63,9 @@ bool parse_head(std::string_view rest, Message* message) {
   return parse_address(rest.substr(at.size()), &message->place);
 }
 
-std::string line_problem(std::size_t index, const char* what) { return "line " + std::to_string(index + 1) + ": " + what; }
+std::string line_problem(std::size_t index, const char* what) {
+  return "line " + std::to_string(index + 1) + ": " + what;
+}
 
 std::string address_text(std::uint32_t address) {
   char text[16];

@@ -11,8 +11,8 @@ namespace symbolize {
 
 struct Message {
   int number = 0;
-  std::uint32_t place = 0;             // the error place: just after the failing check's call
-  std::vector<std::uint32_t> trace;    // return addresses, innermost first; the last is main's return
+  std::uint32_t place = 0;           // the error place: just after the failing check's call
+  std::vector<std::uint32_t> trace;  // return addresses, innermost first; the last is main's return
 };
 
 // Finds the message in `text` (it may follow the program's own output, on the
@@ -24,7 +24,7 @@ std::string parse_message(std::string_view text, Message* message);
 
 // One source place from addr2line: a function and its file:line.
 struct Place {
-  std::string function;  // "??" when unknown
+  std::string function;   // "??" when unknown
   std::string file_line;  // "??:0" or "??:?" when unknown
 };
 

@@ -44,7 +44,9 @@ constexpr std::string_view help =
   std::exit(1);
 }
 
-std::string read_all(std::istream& in) { return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}; }
+std::string read_all(std::istream& in) {
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // The operands after the options; --help and --version answer at once.
 std::vector<std::string> operands(int argc, char** argv) {

@@ -34,12 +34,12 @@ namespace swapsweep {
 
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
-  std::vector<std::uint32_t> slot;    // each member's slot in S_k
-  std::vector<std::uint32_t> record;  // a tracked group's records, in input order
-  std::vector<std::uint8_t> cell;     // where each member is, in a tracked arrangement
-  std::vector<std::uint8_t> member;   // the member in each of its cells
-  std::vector<std::uint32_t> queue;   // a rebuilt arrangement
-  Cells free;                         // its free cells while rebuilding
+  std::vector<std::uint32_t> slot;        // each member's slot in S_k
+  std::vector<std::uint32_t> record;      // a tracked group's records, in input order
+  std::vector<std::uint8_t> cell;         // where each member is, in a tracked arrangement
+  std::vector<std::uint8_t> member;       // the member in each of its cells
+  std::vector<std::uint32_t> queue;       // a rebuilt arrangement
+  Cells free;                             // its free cells while rebuilding
   std::vector<std::uint64_t> reciprocal;  // reciprocal[d]: reciprocal_of(d)
 };
 
@@ -116,8 +116,8 @@ using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
 // Builds the arrangement of a group of up to tracked_most members: returns
 // the member in each of its cells.
-inline const std::uint8_t* tracked_arrangement(GroupWork& work, std::uint32_t m, std::uint32_t c,
-                                               std::uint32_t& pushed, std::uint32_t& head) {
+inline const std::uint8_t* tracked_arrangement(GroupWork& work, std::uint32_t m, std::uint32_t c, std::uint32_t& pushed,
+                                               std::uint32_t& head) {
   std::uint8_t* cell = work.cell.data();  // cell[i]: where member i is
   pushed = scan_pushes(work, m, c, head, [&](std::uint32_t i, std::uint32_t at) {
     const auto from = static_cast<std::uint8_t>(at);

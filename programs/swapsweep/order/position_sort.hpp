@@ -63,8 +63,8 @@ class Sorter {
   using Record = Keyed<Key>;
 
  public:
-  Sorter(std::span<const Position> position, Position smallest, std::vector<std::uint32_t>& order,
-         RunStarts& starts, SortLimits limits)
+  Sorter(std::span<const Position> position, Position smallest, std::vector<std::uint32_t>& order, RunStarts& starts,
+         SortLimits limits)
       : position_(position),
         smallest_(static_cast<std::uint64_t>(smallest)),
         order_(order),
@@ -89,9 +89,7 @@ class Sorter {
     bool second;  // the records are in the second buffer
   };
 
-  Key distance(std::size_t i) const {
-    return static_cast<Key>(static_cast<std::uint64_t>(position_[i]) - smallest_);
-  }
+  Key distance(std::size_t i) const { return static_cast<Key>(static_cast<std::uint64_t>(position_[i]) - smallest_); }
 
   // Sorts order[first, first + size), which holds indices in input order
   // whose positions lie in one bucket of a split. A range that fits is

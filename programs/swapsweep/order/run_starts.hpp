@@ -40,7 +40,7 @@ inline std::size_t end_of_ties(const RunStarts& starts, std::size_t count) {
   assert(starts.size() == count / 64 + 1);
   for (std::size_t word = starts.size(); word-- > 0;) {
     std::uint64_t inside = ~starts[word];
-    if (word == 0) inside &= ~std::uint64_t{1};  // record 0 starts the first run
+    if (word == 0) inside &= ~std::uint64_t{1};                                    // record 0 starts the first run
     if (64 * word + 64 > count) inside &= (std::uint64_t{1} << (count % 64)) - 1;  // past the last record
     if (inside != 0) return 64 * word + (63 - std::countl_zero(inside)) + 1;
   }
