@@ -45,7 +45,8 @@ std::uint16_t read_error();
 std::ptrdiff_t write_once(Handle handle, const void* bytes, std::size_t size);
 
 // Writes all `size` bytes, as many writes as it takes; false when one failed.
-bool write_all(Handle handle, const void* bytes, std::size_t size);
+// The same on every system, built on write_once: defined below, not by a port.
+inline bool write_all(Handle handle, const void* bytes, std::size_t size);
 
 // ---- Process ----
 
@@ -89,5 +90,18 @@ using FaultHandler = void (*)(Fault fault, std::uintptr_t place);
 // calls `handler`. A fault signal sent by another process is no fault: it
 // takes its default action.
 void catch_faults(FaultHandler handler);
+
+// ---- Built on the calls above, the same on every system ----
+
+inline bool write_all(Handle handle, const void* bytes, std::size_t size) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  while (size > 0) {
+    const std::ptrdiff_t put = write_once(handle, from, size);
+    if (put <= 0) return false;  // a write that takes nothing would never end
+    from += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
 
 }  // namespace platform

@@ -164,17 +164,6 @@ std::ptrdiff_t write_once(Handle handle, const void* bytes, std::size_t size) {
   return put < 0 ? -1 : put;  // a closed pipe is a failed write (EPIPE)
 }
 
-bool write_all(Handle handle, const void* bytes, std::size_t size) {
-  const auto* from = static_cast<const unsigned char*>(bytes);
-  while (size > 0) {
-    const std::ptrdiff_t put = write_once(handle, from, size);
-    if (put <= 0) return false;  // a write that takes nothing would never end
-    from += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 // ---- Process ----
 
 // Windows has no signals for these: a closed pipe and a full disk already
