@@ -61,17 +61,20 @@ bundle: ## each program as one self-contained source file, build/bundle/<program
 # ctest runs under the emulator. The end-to-end suites (label "programs") then
 # run from the native build against that build's programs: SUITE_TARGET_BUILD
 # names it. Under wine one wine server serves the whole run
-# (tools/emulator-session.sh).
+# (tools/emulator-session.sh). Wine now and then fails to start a process on
+# a loaded machine (it ends with nothing written); the harness starts such a
+# program again, and ctest runs a failed in-process test once more there.
 CROSS_PRESETS := arm64 s390x windows
 EXE := $(if $(filter windows,$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
+WINE_RETRY = $(if $(filter windows,$(PRESET)),--repeat until-pass:2)
 
 test: build-all ## builds and runs the whole test suite (a cross preset: see README, "Platforms")
 ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
 else
 	@$(MAKE) --no-print-directory build-all PRESET=release
-	@$(SESSION) ctest --preset $(PRESET)
+	@$(SESSION) ctest --preset $(PRESET) $(WINE_RETRY)
 	@SUITE_TARGET_BUILD=$(CURDIR)/$(BUILD) $(SESSION) ctest --test-dir build -L programs -j 8 --output-on-failure
 endif
 
