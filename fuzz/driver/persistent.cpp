@@ -269,7 +269,7 @@ bool in_program_code(const void* context) {
 // driver) a run may hold a lock or be halfway through the heap's
 // bookkeeping, so the cut waits until it is back.
 void on_budget(int, siginfo_t*, void* context) {
-  if (!running) return;
+  if (!running || budget_ns == 0) return;  // late: the run it was armed for is over
   const std::int64_t used = processor_ns() - run_started_ns;
   if (used < budget_ns) return arm(budget_ns - used);
   if (!in_program_code(context)) return arm(retry_ns);
@@ -284,7 +284,7 @@ void take_budget() {
   if (ms == nullptr || *ms == 0 || __start_suite_state_text == nullptr) return;
   budget_per_run = static_cast<std::int64_t>(std::strtod(ms, nullptr) * 1e6);
   if (budget_per_run <= 0) return;
-  struct sigaction on{};
+  struct sigaction on {};
   on.sa_sigaction = on_budget;
   on.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&on.sa_mask);
@@ -410,17 +410,25 @@ void run_budgeted(int argc, char** argv, const unsigned char* bytes, std::size_t
   set_aside(bytes, size, hash);
 }
 
-// A first run, on no input, of each process the fork server starts, so that
-// the pages that every run touches are the process's own before any run is
-// measured against its budget: copying them on the first write after the
-// fork costs more than many a whole run, and would cut short the first run
-// of an input that the next runs finish. Its coverage is gone before the
-// fuzzer's first run.
+// First runs of each process the fork server starts, on no input and on a
+// short one, so that what every run touches is the process's own before the
+// fuzzer's first run: the pages it writes, which are copied on the first
+// write after the fork (that costs more than many a whole run, and would
+// cut short the first run of an input that the next runs finish), and the
+// C library's and the standard streams' own state, which is set up on
+// their first use (a first run that set it up would take other paths, in
+// the program's code too, than the runs after it). Their coverage is gone
+// before the fuzzer's first run.
 void warm_up(int input, int argc, char** argv) {
-  static const unsigned char nothing = 0;
+  static const unsigned char short_input[] = "1 1\n1 1\n";
   std::int64_t used = 0;
-  feed(input, &nothing, 0);
+  feed(input, short_input, 0);
   run(argc, argv, 0, used);
+  free_run_heap();
+  restore();
+  feed(input, short_input, sizeof short_input - 1);
+  run(argc, argv, 0, used);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -478,7 +486,9 @@ int __wrap_main(int argc, char** argv) {
 
   __AFL_INIT();
   take_budget();  // after the fork server's fork: a child inherits no timer
-  if (budgeted) warm_up(input, argc, argv);
+  // Under the fuzzer only: outside it, the input is still to be read from
+  // the real standard input, and the one run prints as the program does.
+  if (std::getenv("__AFL_SHM_ID") != nullptr) warm_up(input, argc, argv);
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
   while (__AFL_LOOP(10000)) {
     const auto size = static_cast<std::size_t>(__AFL_FUZZ_TESTCASE_LEN);
