@@ -222,32 +222,20 @@ void restore() {
 
 // ---- The run budget (FUZZ_RUN_MS) ----
 
-timer_t budget_timer;
 bool budgeted = false;
 std::int64_t budget_per_run = 0;  // nanoseconds of processor time
-// The current run's budget, and the process's processor time when it began,
-// read by the signal handler.
+// The current run's budget (0: none), and the process's processor time when
+// it began, read by the signal handler.
 std::atomic<std::int64_t> budget_ns = 0;
 std::atomic<std::int64_t> run_started_ns = 0;
-// A cut waits this long for the run to be back in the program's own code.
-constexpr std::int64_t retry_ns = 20'000;
+// How often the handler looks at the run: the cut comes at most this much
+// after the budget is spent.
+constexpr std::int64_t most_between_looks_ns = 1'000'000;
 
 std::int64_t processor_ns() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
-void arm(std::int64_t after_ns) {
-  itimerspec when{};
-  when.it_value.tv_sec = after_ns / 1'000'000'000;
-  when.it_value.tv_nsec = after_ns % 1'000'000'000;
-  timer_settime(budget_timer, 0, &when, nullptr);
-}
-
-void disarm() {
-  const itimerspec never{};
-  timer_settime(budget_timer, 0, &never, nullptr);
 }
 
 bool in_program_code(const void* context) {
@@ -263,22 +251,21 @@ bool in_program_code(const void* context) {
          pc < reinterpret_cast<std::uintptr_t>(__stop_suite_state_text);
 }
 
-// The timer is wall-clock, so that it is precise; the budget is processor
-// time, so that a run on a busy machine is not cut for the time it waited.
+// Called by a wall-clock timer that runs all the time: setting a timer for
+// each run would cost more than many a run. The budget is processor time,
+// so that a run on a busy machine is not cut for the time it waited.
 // Outside the program's own code (in the C library, a sanitizer, this
 // driver) a run may hold a lock or be halfway through the heap's
-// bookkeeping, so the cut waits until it is back.
+// bookkeeping, so the cut waits for a look that finds it back.
 void on_budget(int, siginfo_t*, void* context) {
-  if (!running || budget_ns == 0) return;  // late: the run it was armed for is over
-  const std::int64_t used = processor_ns() - run_started_ns;
-  if (used < budget_ns) return arm(budget_ns - used);
-  if (!in_program_code(context)) return arm(retry_ns);
+  if (!running || budget_ns == 0) return;
+  if (processor_ns() - run_started_ns < budget_ns || !in_program_code(context)) return;
   cut = 1;
   siglongjmp(run_end, 1);
 }
 
 // Sets up the budget when FUZZ_RUN_MS asks for one and the program's code
-// can be told apart.
+// can be told apart: the handler, and the timer that calls it.
 void take_budget() {
   const char* const ms = std::getenv("FUZZ_RUN_MS");
   if (ms == nullptr || *ms == 0 || __start_suite_state_text == nullptr) return;
@@ -291,7 +278,12 @@ void take_budget() {
   sigevent event{};
   event.sigev_notify = SIGEV_SIGNAL;
   event.sigev_signo = SIGALRM;
-  if (sigaction(SIGALRM, &on, nullptr) != 0 || timer_create(CLOCK_MONOTONIC, &event, &budget_timer) != 0) {
+  timer_t looks{};
+  itimerspec every{};
+  every.it_interval.tv_nsec = std::min(budget_per_run / 2, most_between_looks_ns);
+  every.it_value = every.it_interval;
+  if (sigaction(SIGALRM, &on, nullptr) != 0 || timer_create(CLOCK_MONOTONIC, &event, &looks) != 0 ||
+      timer_settime(looks, 0, &every, nullptr) != 0) {
     std::perror("fuzz driver: run budget");
     std::abort();
   }
@@ -371,17 +363,13 @@ void feed(int input, const unsigned char* bytes, std::size_t size) {
 bool run(int argc, char** argv, std::int64_t budget, std::int64_t& used) {
   cut = 0;
   budget_ns = budget;
-  run_started_ns = budget == 0 ? 0 : processor_ns();
+  if (budget != 0) run_started_ns = processor_ns();
   if (sigsetjmp(run_end, 1) == 0) {
-    if (budget != 0) arm(budget);
     running = 1;
     last_status = __real_main(argc, argv);
   }
   running = 0;
-  if (budget != 0) {
-    disarm();
-    used = processor_ns() - run_started_ns;
-  }
+  if (budget != 0) used = processor_ns() - run_started_ns;
   return cut == 0;
 }
 
