@@ -5,20 +5,23 @@
 #   fuzz/rates.sh [program ...]
 #
 # Both fuzzing builds as fuzz/run.sh makes them (build-fuzz-fork/ and
-# build-fuzz/, ASan and UBSan). For each program the two fuzzers start from
-# its kept corpus (fuzz/minimized/<program>/) with its dictionary and run at
-# the same time for FUZZ_SECONDS, so that both see the same machine; the
-# driver's runs have their budget (FUZZ_RUN_MS, as in fuzz/run.sh). Prints
-# per program both rates, their ratio and the queue cycles each completed;
-# the fuzzers' folders are left in fuzz/out/rates/.
+# build-fuzz/, ASan and UBSan). For each program, FUZZ_ROUNDS rounds: in
+# each the two fuzzers start from its kept corpus (fuzz/minimized/<program>/)
+# with its dictionary and run at the same time for FUZZ_SECONDS, so that
+# both see the same machine; the driver's runs have their budget
+# (FUZZ_RUN_MS, as in fuzz/run.sh). The machine is shared and its load
+# comes and goes, so the figures are medians over the rounds: each mode's
+# rate, and the ratio of the two within a round. The fuzzers' folders of
+# the last round are left in fuzz/out/rates/.
 #
-# Settings: FUZZ_SECONDS (60), FUZZ_JOBS (pairs at once: half the
-# processors), FUZZ_RUN_MS (2), FUZZ_TIMEOUT_MS (1000).
+# Settings: FUZZ_SECONDS (30), FUZZ_ROUNDS (3), FUZZ_JOBS (pairs at once:
+# half the processors), FUZZ_RUN_MS (2), FUZZ_TIMEOUT_MS (1000).
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
 root=$PWD
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-30}
+rounds=${FUZZ_ROUNDS:-3}
 jobs=${FUZZ_JOBS:-$(($(nproc) > 1 ? $(nproc) / 2 : 1))}
 run_ms=${FUZZ_RUN_MS:-2}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
@@ -54,10 +57,25 @@ stat_of() {
     END { if (name == "rate") printf "%d", (t > 0 ? e / t : 0); else print v }' "$1/afl/default/fuzzer_stats" 2>/dev/null
 }
 
+# measure <program>: the rounds; each adds a line "<process> <driver>" to
+# fuzz/out/rates/<program>/rates.
 measure() {
-  fuzz_for "$1" "$root/build-fuzz-fork" "$out/$1/process" &
-  fuzz_for "$1" "$root/build-fuzz" "$out/$1/driver" &
-  wait
+  local round
+  mkdir -p "$out/$1"
+  : >"$out/$1/rates"
+  for ((round = 0; round < rounds; round++)); do
+    fuzz_for "$1" "$root/build-fuzz-fork" "$out/$1/process" &
+    fuzz_for "$1" "$root/build-fuzz" "$out/$1/driver" &
+    wait
+    echo "$(stat_of "$out/$1/process" rate) $(stat_of "$out/$1/driver" rate)" >>"$out/$1/rates"
+  done
+}
+
+# median_of <program> <column>: 1 the process's rate, 2 the driver's, 3
+# their ratio.
+median_of() {
+  awk -v column="$2" '{ if (column < 3) print $column; else if ($1 > 0) printf "%.1f\n", $2 / $1 }' "$out/$1/rates" |
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "?"; else print (NR % 2 ? v[(NR + 1) / 2] : v[NR / 2]) }'
 }
 
 running=0
@@ -71,12 +89,11 @@ for program in "${programs[@]}"; do
 done
 wait
 
-printf '%-11s %16s %10s %7s %15s %13s\n' program "process per input" driver ratio "cycles (p, d)" "driver stable"
+echo "medians of $rounds rounds of ${seconds}s, $jobs programs at a time"
+printf '%-11s %18s %10s %7s %15s %13s\n' program "process per input" driver ratio "cycles (p, d)" "driver stable"
 for program in "${programs[@]}"; do
-  before=$(stat_of "$out/$program/process" rate)
-  after=$(stat_of "$out/$program/driver" rate)
-  printf '%-11s %16s %10s %7s %15s %13s\n' "$program" "${before:-?}" "${after:-?}" \
-    "$(awk -v a="${after:-0}" -v b="${before:-0}" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "?" }')" \
+  printf '%-11s %18s %10s %7s %15s %13s\n' "$program" "$(median_of "$program" 1)" "$(median_of "$program" 2)" \
+    "$(median_of "$program" 3)" \
     "$(stat_of "$out/$program/process" cycles_done), $(stat_of "$out/$program/driver" cycles_done)" \
     "$(stat_of "$out/$program/driver" stability)"
 done

@@ -19,7 +19,9 @@
 #    fuzz/minimized/<program>/) with afl-cmin and runs afl-fuzz on the
 #    program for FUZZ_SECONDS, with the dictionary of the token forms that
 #    program reads (its manifest's dictionary), at most FUZZ_JOBS programs at
-#    a time. Each run of the program has FUZZ_RUN_MS of processor time: the
+#    a time. First, the driver runs up to 32 of the shrunk seeds twice over
+#    in one process: each must reach the same code both times. Each run of
+#    the program has FUZZ_RUN_MS of processor time: the
 #    driver cuts short a run that goes past it (a short input whose counts
 #    keep the program busy long after it ends), keeps none of its coverage
 #    and sets its input aside, so that the fuzzer's time goes to the inputs
@@ -38,9 +40,11 @@
 #    run or slow.
 #
 # Prints one line per program (executions, executions per second, queue
-# cycles completed, crashes, hangs, long runs, inputs cut short) and where
-# the inputs are; exits 1 when a crash or a real hang was found, 2 when nothing
-# was found but a program could not be built or fuzzed.
+# cycles completed, crashes, hangs, long runs, inputs cut short, seeds that
+# reached other code when the driver ran them again) and where the inputs
+# are; exits 1 when a crash or a real hang was found, 2 when nothing was
+# found but a program could not be built or fuzzed, or its driver's runs
+# were not each the program's run on its input alone.
 #
 # Settings (environment or make variables):
 #   FUZZ_SECONDS       fuzzing time per program (30)
@@ -233,6 +237,33 @@ check_hang() {
   esac
 }
 
+# ---- The driver's runs, each the program's run on its input alone ----
+
+# check_driver <program>: runs up to 32 of the program's shrunk seeds twice
+# over in one driver process (afl-showmap, with the budget), all of them and
+# then all again, and prints how many reached other code the second time. A
+# run that leaves something behind for the next (storage not put back, a
+# heap block not freed, a verdict forgotten) shows there, and the fuzzer
+# would take that code as unsteady.
+check_driver() {
+  local program=$1 dir=$out/$1/driver-check binary seed map count=0 differing=0
+  binary=$(fact "$program" path)
+  rm -rf "$dir"
+  mkdir -p "$dir/in" "$dir/long"
+  for seed in "$corpus/$program"/*; do
+    [[ -f $seed ]] || continue
+    cp "$seed" "$dir/in/a-$count"
+    cp "$seed" "$dir/in/b-$count"
+    ((++count < 32)) || break
+  done
+  FUZZ_RUN_MS=$run_ms FUZZ_LONG_DIR=$dir/long AFL_QUIET=1 afl-showmap -i "$dir/in" -o "$dir/maps" -m none \
+    -t "$timeout_ms" -- "$binary" >"$dir/log" 2>&1
+  for map in "$dir/maps"/a-*; do
+    cmp -s "$map" "$dir/maps/b-${map##*/a-}" || ((differing++))
+  done
+  echo "$differing"
+}
+
 # ---- Fuzzing one program ----
 
 fuzz_one() {
@@ -270,6 +301,13 @@ fuzz_one() {
     [[ -z $(ls -A "$corpus/$program" 2>/dev/null) ]]; then
     rm -rf "${corpus:?}/$program"
     cp -r "$screened" "$corpus/$program"
+  fi
+
+  local unsteady=0
+  if [[ $driver != 0 ]]; then
+    unsteady=$(check_driver "$program")
+    ((unsteady == 0)) ||
+      details+=("    $unsteady seeds reached other code when run again in the same driver process: $dir/driver-check/")
   fi
 
   local longest=$((cycle_seconds > seconds ? cycle_seconds : seconds))
@@ -348,7 +386,8 @@ fuzz_one() {
     esac
   done
 
-  echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $cut $seeds_kept" >"$dir/result"
+  echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $cut $unsteady $seeds_kept" \
+    >"$dir/result"
   {
     ((unchecked == 0)) || echo "    $unchecked more timed-out inputs not checked: $afl/hangs/"
     ((cut == 0)) || echo "    $cut inputs cut short after ${run_ms}ms: $((cut - cut_unchecked)) run again whole, $cut_slow of them slow; $dir/long/"
@@ -402,15 +441,16 @@ wait
 
 status=0
 {
-  printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %6s\n' program executions "per sec" cycles crashes hangs "long runs" \
-    slow cut seeds
+  printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %9s %6s\n' program executions "per sec" cycles crashes hangs \
+    "long runs" slow cut unsteady seeds
   for program in "${programs[@]}"; do
-    read -r name what execs rate cycles crashes hangs long slow cut seeds_kept <"$out/$program/result"
+    read -r name what execs rate cycles crashes hangs long slow cut unsteady seeds_kept <"$out/$program/result"
     case $what in
       ran)
-        printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %6s\n' "$name" "$execs" "$rate" "$cycles" "$crashes" "$hangs" \
-          "$long" "$slow" "$cut" "$seeds_kept"
+        printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %9s %6s\n' "$name" "$execs" "$rate" "$cycles" "$crashes" "$hangs" \
+          "$long" "$slow" "$cut" "$unsteady" "$seeds_kept"
         ((crashes + hangs == 0)) || status=1
+        ((unsteady == 0 || status == 1)) || status=2
         ;;
       missing) printf '%-11s   not a program of the build (%s)\n' "$name" "${manifest#"$root"/}" ;;
       build-failed) printf '%-11s   does not build: fuzz/out/%s/build.log\n' "$name" "$name" ;;
