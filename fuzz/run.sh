@@ -19,9 +19,15 @@
 #    fuzz/minimized/<program>/) with afl-cmin and runs afl-fuzz on the
 #    program for FUZZ_SECONDS, with the dictionary of the token forms that
 #    program reads (its manifest's dictionary), at most FUZZ_JOBS programs at
-#    a time. The queue it ends with, with the kept corpus, is shrunk again
-#    into fuzz/minimized/<program>/ (inputs of at most 16 KiB, named by their
-#    contents), the corpus the next run starts from.
+#    a time. First, the driver runs up to 32 of the shrunk seeds twice over
+#    in one process: each must reach the same code both times. Each run of
+#    the program has FUZZ_RUN_MS of processor time: the
+#    driver cuts short a run that goes past it (a short input whose counts
+#    keep the program busy long after it ends), keeps none of its coverage
+#    and sets its input aside, so that the fuzzer's time goes to the inputs
+#    that run quickly. The queue it ends with, with the kept corpus, is
+#    shrunk again into fuzz/minimized/<program>/ (inputs of at most 16 KiB,
+#    named by their contents), the corpus the next run starts from.
 # 4. Reproduces every crash for its sanitizer report, and re-runs every input
 #    that hit the per-execution time limit against the program's time budget
 #    (its manifest's fuzz_budget: the longest any input may legitimately take,
@@ -29,12 +35,16 @@
 #    by a short input): one that ends is slow, not hung; one that still runs
 #    after its budget is a real hang. With FUZZ_HANG_SECONDS below a budget,
 #    a re-run waits only that long, and an input still running then is
-#    reported as a long run, within its budget.
+#    reported as a long run, within its budget. The inputs that were cut
+#    short are run again whole in the same way, each a crash, a hang, a long
+#    run or slow.
 #
 # Prints one line per program (executions, executions per second, queue
-# cycles completed, crashes, hangs, long runs) and where
-# the inputs are; exits 1 when a crash or a real hang was found, 2 when nothing
-# was found but a program could not be built or fuzzed.
+# cycles completed, crashes, hangs, long runs, inputs cut short, seeds that
+# reached other code when the driver ran them again) and where the inputs
+# are; exits 1 when a crash or a real hang was found, 2 when nothing was
+# found but a program could not be built or fuzzed, or its driver's runs
+# were not each the program's run on its input alone.
 #
 # Settings (environment or make variables):
 #   FUZZ_SECONDS       fuzzing time per program (30)
@@ -42,8 +52,11 @@
 #   FUZZ_TIMEOUT_MS    time limit of one execution while fuzzing (1000)
 #   FUZZ_HANG_SECONDS  longest wait for each re-run of an input (default: the
 #                      program's own budget, 10 s unless it says otherwise)
-#   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32); the others
-#                      are listed as not checked
+#   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32), and as many
+#                      of the inputs cut short; the others are listed as not
+#                      checked
+#   FUZZ_RUN_MS        processor time of one run in the driver (2); 0 lets
+#                      every run go on to its end, as FUZZ_DRIVER=0 does
 #   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
 #                      through its whole queue once after FUZZ_SECONDS goes on
 #                      until it has, for at most this many seconds in all
@@ -54,8 +67,9 @@
 #                      build-fuzz-fork/; the driver's runs skip what the
 #                      process does at its end (conrt writing out its output)
 #                      for all but the last run of each process
-# Results: fuzz/out/<program>/ (afl/default/crashes, afl/default/hangs, each
-# input with its report as <input>.txt, report.txt), fuzz/out/summary.txt;
+# Results: fuzz/out/<program>/ (afl/default/crashes, afl/default/hangs, long/
+# (the inputs cut short), each input with its report as <input>.txt,
+# report.txt), fuzz/out/summary.txt;
 # the shrunk seeds in fuzz/corpus/<program>/; the kept corpus in
 # fuzz/minimized/<program>/ (committed).
 
@@ -71,6 +85,8 @@ hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 driver=${FUZZ_DRIVER:-1}
+run_ms=${FUZZ_RUN_MS:-2}
+[[ $driver != 0 ]] || run_ms=0
 if [[ $driver == 0 ]]; then build=$root/build-fuzz-fork; else build=$root/build-fuzz; fi
 out=$root/fuzz/out
 corpus=$root/fuzz/corpus
@@ -152,7 +168,7 @@ keep_corpus() {
     cp "$input" "$pool/$(sha1sum <"$input" | cut -c 1-16)"
   done
   [[ -n $(ls -A "$pool") ]] || return 0
-  if afl-cmin -i "$pool" -o "$shrunk" -m none -t "$timeout_ms" -- "$binary" >"$out/$program/keep.log" 2>&1 &&
+  if FUZZ_RUN_MS=$run_ms afl-cmin -i "$pool" -o "$shrunk" -m none -t "$timeout_ms" -- "$binary" >"$out/$program/keep.log" 2>&1 &&
     [[ -n $(ls -A "$shrunk" 2>/dev/null) ]]; then
     rm -rf "${kept:?}/$program"
     mkdir -p "$kept"
@@ -221,6 +237,33 @@ check_hang() {
   esac
 }
 
+# ---- The driver's runs, each the program's run on its input alone ----
+
+# check_driver <program>: runs up to 32 of the program's shrunk seeds twice
+# over in one driver process (afl-showmap, with the budget), all of them and
+# then all again, and prints how many reached other code the second time. A
+# run that leaves something behind for the next (storage not put back, a
+# heap block not freed, a verdict forgotten) shows there, and the fuzzer
+# would take that code as unsteady.
+check_driver() {
+  local program=$1 dir=$out/$1/driver-check binary seed map count=0 differing=0
+  binary=$(fact "$program" path)
+  rm -rf "$dir"
+  mkdir -p "$dir/in" "$dir/long"
+  for seed in "$corpus/$program"/*; do
+    [[ -f $seed ]] || continue
+    cp "$seed" "$dir/in/a-$count"
+    cp "$seed" "$dir/in/b-$count"
+    ((++count < 32)) || break
+  done
+  FUZZ_RUN_MS=$run_ms FUZZ_LONG_DIR=$dir/long AFL_QUIET=1 afl-showmap -i "$dir/in" -o "$dir/maps" -m none \
+    -t "$timeout_ms" -- "$binary" >"$dir/log" 2>&1
+  for map in "$dir/maps"/a-*; do
+    cmp -s "$map" "$dir/maps/b-${map##*/a-}" || ((differing++))
+  done
+  echo "$differing"
+}
+
 # ---- Fuzzing one program ----
 
 fuzz_one() {
@@ -228,6 +271,7 @@ fuzz_one() {
   binary=$(fact "$program" path)
   local screened=$dir/seeds afl=$dir/afl/default
   local seed_crashes=0 crashes=0 hangs=0 long=0 slow=0 unchecked=0 execs=0 seeds_kept=0 seeds_slow=0
+  local cut=0 cut_slow=0 cut_unchecked=0
   local -a details=()
 
   # Seeds: the test inputs and the example, each once, crashing ones set apart.
@@ -253,14 +297,22 @@ fuzz_one() {
 
   rm -rf "${corpus:?}/$program"
   mkdir -p "$corpus"
-  if ! afl-cmin -i "$screened" -o "$corpus/$program" -m none -t "$timeout_ms" -- "$binary" >"$dir/cmin.log" 2>&1 ||
+  if ! FUZZ_RUN_MS=$run_ms afl-cmin -i "$screened" -o "$corpus/$program" -m none -t "$timeout_ms" -- "$binary" >"$dir/cmin.log" 2>&1 ||
     [[ -z $(ls -A "$corpus/$program" 2>/dev/null) ]]; then
     rm -rf "${corpus:?}/$program"
     cp -r "$screened" "$corpus/$program"
   fi
 
+  local unsteady=0
+  if [[ $driver != 0 ]]; then
+    unsteady=$(check_driver "$program")
+    ((unsteady == 0)) ||
+      details+=("    $unsteady seeds reached other code when run again in the same driver process: $dir/driver-check/")
+  fi
+
   local longest=$((cycle_seconds > seconds ? cycle_seconds : seconds))
-  afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(fact "$program" dictionary)" -m none -t "$timeout_ms" \
+  mkdir -p "$dir/long"
+  FUZZ_RUN_MS=$run_ms FUZZ_LONG_DIR=$dir/long afl-fuzz -i "$corpus/$program" -o "$dir/afl" -x "$(fact "$program" dictionary)" -m none -t "$timeout_ms" \
     -V "$longest" -- "$binary" >"$dir/afl.log" 2>&1 &
   local fuzzer=$! started=$SECONDS
   # Past FUZZ_SECONDS, the fuzzer stops (SIGINT: it saves its state and
@@ -315,10 +367,30 @@ fuzz_one() {
       slow*) ((slow++)); details+=("    $verdict: $input") ;;
     esac
   done
+  # The inputs cut short: slow is what is expected of them, and only the
+  # other verdicts are listed.
+  for input in "$dir"/long/long-*; do
+    [[ -f $input && $input != *.txt ]] || continue
+    ((cut++))
+    if ((cut > hang_checks)); then
+      ((cut_unchecked++))
+      continue
+    fi
+    verdict=$(check_hang "$program" "$binary" "$input")
+    echo "$verdict" >>"$input.txt"
+    case $verdict in
+      crash*) ((crashes++)); details+=("    cut short, then $verdict: $input" "$(report_head "$input.txt")") ;;
+      hang*) ((hangs++)); details+=("    cut short, then $verdict: $input") ;;
+      long*) ((long++)); details+=("    cut short, then $verdict: $input") ;;
+      slow*) ((cut_slow++)) ;;
+    esac
+  done
 
-  echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $seeds_kept" >"$dir/result"
+  echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $cut $unsteady $seeds_kept" \
+    >"$dir/result"
   {
     ((unchecked == 0)) || echo "    $unchecked more timed-out inputs not checked: $afl/hangs/"
+    ((cut == 0)) || echo "    $cut inputs cut short after ${run_ms}ms: $((cut - cut_unchecked)) run again whole, $cut_slow of them slow; $dir/long/"
     ((seeds_slow == 0)) || echo "    $seeds_slow test inputs left out as seeds: slower than ${timeout_ms}ms"
     ((${#details[@]} == 0)) || printf '%s\n' "${details[@]}" | sed '/^$/d'
   } >"$dir/report.txt"
@@ -336,6 +408,11 @@ if (($# > 0)); then
   programs=("$@")
 else
   mapfile -t programs < <(manifest_programs)
+fi
+if [[ ${FUZZ_BUILD_ONLY:-0} == 1 ]]; then
+  cmake --build "$build" --target "${programs[@]}" >"$out/fuzz-build.log" 2>&1 && exit 0
+  echo "   building failed: fuzz/out/fuzz-build.log" >&2
+  exit 2
 fi
 collect_seeds
 
@@ -364,15 +441,16 @@ wait
 
 status=0
 {
-  printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s\n' program executions "per sec" cycles crashes hangs "long runs" \
-    slow seeds
+  printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %9s %6s\n' program executions "per sec" cycles crashes hangs \
+    "long runs" slow cut unsteady seeds
   for program in "${programs[@]}"; do
-    read -r name what execs rate cycles crashes hangs long slow seeds_kept <"$out/$program/result"
+    read -r name what execs rate cycles crashes hangs long slow cut unsteady seeds_kept <"$out/$program/result"
     case $what in
       ran)
-        printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s\n' "$name" "$execs" "$rate" "$cycles" "$crashes" "$hangs" "$long" \
-          "$slow" "$seeds_kept"
+        printf '%-11s %12s %9s %7s %8s %6s %10s %6s %6s %9s %6s\n' "$name" "$execs" "$rate" "$cycles" "$crashes" "$hangs" \
+          "$long" "$slow" "$cut" "$unsteady" "$seeds_kept"
         ((crashes + hangs == 0)) || status=1
+        ((unsteady == 0 || status == 1)) || status=2
         ;;
       missing) printf '%-11s   not a program of the build (%s)\n' "$name" "${manifest#"$root"/}" ;;
       build-failed) printf '%-11s   does not build: fuzz/out/%s/build.log\n' "$name" "$name" ;;
