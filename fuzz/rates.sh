@@ -15,7 +15,7 @@
 # the last round are left in fuzz/out/rates/.
 #
 # Settings: FUZZ_SECONDS (30), FUZZ_ROUNDS (3), FUZZ_JOBS (pairs at once:
-# half the processors), FUZZ_RUN_MS (2), FUZZ_TIMEOUT_MS (1000).
+# half the processors), FUZZ_RUN_MS (1), FUZZ_TIMEOUT_MS (1000).
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
@@ -23,7 +23,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 rounds=${FUZZ_ROUNDS:-3}
 jobs=${FUZZ_JOBS:-$(($(nproc) > 1 ? $(nproc) / 2 : 1))}
-run_ms=${FUZZ_RUN_MS:-2}
+run_ms=${FUZZ_RUN_MS:-1}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 out=$root/fuzz/out/rates
 
@@ -31,6 +31,8 @@ FUZZ_BUILD_ONLY=1 FUZZ_DRIVER=0 bash fuzz/run.sh "$@" || exit 2
 FUZZ_BUILD_ONLY=1 bash fuzz/run.sh "$@" || exit 2
 manifest=$root/build-fuzz/programs.tsv
 . "$root/tools/manifest.sh"
+. "$root/fuzz/cpus.sh"
+allowed_cpus
 if (($# > 0)); then
   programs=("$@")
 else
@@ -40,13 +42,14 @@ fi
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
 export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 
-# fuzz_for <program> <build> <folder>: one fuzzer on the kept corpus.
+# fuzz_for <program> <build> <folder> <processor>: one fuzzer on the kept
+# corpus, on the processor given (see fuzz/cpus.sh).
 fuzz_for() {
   local seeds=$root/fuzz/minimized/$1
   [[ -n $(ls -A "$seeds" 2>/dev/null) ]] || seeds=$(dirname "$(fact "$1" example)")
   rm -rf "$3"
   mkdir -p "$3/long"
-  FUZZ_RUN_MS=$run_ms FUZZ_LONG_DIR=$3/long afl-fuzz -i "$seeds" -o "$3/afl" -x "$(fact "$1" dictionary)" -m none \
+  FUZZ_RUN_MS=$run_ms FUZZ_LONG_DIR=$3/long taskset -c "$4" afl-fuzz -i "$seeds" -o "$3/afl" -x "$(fact "$1" dictionary)" -m none \
     -t "$timeout_ms" -V "$seconds" -- "$2/bin/$1" >"$3/afl.log" 2>&1
 }
 
@@ -57,15 +60,15 @@ stat_of() {
     END { if (name == "rate") printf "%d", (t > 0 ? e / t : 0); else print v }' "$1/afl/default/fuzzer_stats" 2>/dev/null
 }
 
-# measure <program>: the rounds; each adds a line "<process> <driver>" to
-# fuzz/out/rates/<program>/rates.
+# measure <program> <pair>: the rounds, on the pair's two processors; each
+# adds a line "<process> <driver>" to fuzz/out/rates/<program>/rates.
 measure() {
-  local round
+  local round first=${cpus[$((2 * $2 % ${#cpus[@]}))]} second=${cpus[$(((2 * $2 + 1) % ${#cpus[@]}))]}
   mkdir -p "$out/$1"
   : >"$out/$1/rates"
   for ((round = 0; round < rounds; round++)); do
-    fuzz_for "$1" "$root/build-fuzz-fork" "$out/$1/process" &
-    fuzz_for "$1" "$root/build-fuzz" "$out/$1/driver" &
+    fuzz_for "$1" "$root/build-fuzz-fork" "$out/$1/process" "$first" &
+    fuzz_for "$1" "$root/build-fuzz" "$out/$1/driver" "$second" &
     wait
     echo "$(stat_of "$out/$1/process" rate) $(stat_of "$out/$1/driver" rate)" >>"$out/$1/rates"
   done
@@ -78,14 +81,14 @@ median_of() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "?"; else print (NR % 2 ? v[(NR + 1) / 2] : v[NR / 2]) }'
 }
 
-running=0
+running=0 started=0
 for program in "${programs[@]}"; do
   if ((running >= jobs)); then
     wait -n
     ((running--))
   fi
-  measure "$program" &
-  ((running++))
+  measure "$program" "$((started % jobs))" &
+  ((running++, started++))
 done
 wait
 

@@ -55,7 +55,7 @@
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32), and as many
 #                      of the inputs cut short; the others are listed as not
 #                      checked
-#   FUZZ_RUN_MS        processor time of one run in the driver (2); 0 lets
+#   FUZZ_RUN_MS        processor time of one run in the driver (1); 0 lets
 #                      every run go on to its end, as FUZZ_DRIVER=0 does
 #   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
 #                      through its whole queue once after FUZZ_SECONDS goes on
@@ -85,7 +85,7 @@ hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 driver=${FUZZ_DRIVER:-1}
-run_ms=${FUZZ_RUN_MS:-2}
+run_ms=${FUZZ_RUN_MS:-1}
 [[ $driver != 0 ]] || run_ms=0
 if [[ $driver == 0 ]]; then build=$root/build-fuzz-fork; else build=$root/build-fuzz; fi
 out=$root/fuzz/out
@@ -120,6 +120,8 @@ report_ubsan=halt_on_error=1:abort_on_error=1:print_stacktrace=1:symbolize=1
 manifest=$build/programs.tsv
 
 . "$root/tools/manifest.sh"
+. "$root/fuzz/cpus.sh"
+allowed_cpus
 
 # ---- Seeds from the test suite ----
 
@@ -416,7 +418,7 @@ if [[ ${FUZZ_BUILD_ONLY:-0} == 1 ]]; then
 fi
 collect_seeds
 
-running=0
+running=0 started=0
 for program in "${programs[@]}"; do
   rm -rf "${out:?}/$program"
   mkdir -p "$out/$program"
@@ -434,8 +436,12 @@ for program in "${programs[@]}"; do
     ((running--))
   fi
   echo "   $program: fuzzing for ${seconds}s"
-  fuzz_one "$program" &
-  ((running++))
+  # On a processor of its own while there are enough (see fuzz/cpus.sh).
+  (
+    taskset -cp "${cpus[started % ${#cpus[@]}]}" "$BASHPID" >/dev/null
+    fuzz_one "$program"
+  ) &
+  ((running++, started++))
 done
 wait
 
