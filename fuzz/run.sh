@@ -268,6 +268,22 @@ check_driver() {
 
 # ---- Fuzzing one program ----
 
+# triage <input> <how it came> <slow count>: runs an input that ran long
+# again (check_hang) and counts it by its verdict, in fuzz_one's counters.
+# A slow one is listed only among the fuzzer's timeouts: of an input cut
+# short, slow is what is expected.
+triage() {
+  local verdict
+  verdict=$(check_hang "$program" "$binary" "$1")
+  echo "$verdict" >>"$1.txt"
+  case $verdict in
+    crash*) ((crashes++)); details+=("    $2$verdict: $1" "$(report_head "$1.txt")") ;;
+    hang*) ((hangs++)); details+=("    $2$verdict: $1") ;;
+    long*) ((long++)); details+=("    $2$verdict: $1") ;;
+    slow*) ((++$3)); [[ -n $2 ]] || details+=("    $verdict: $1") ;;
+  esac
+}
+
 fuzz_one() {
   local program=$1 dir=$out/$1 binary
   binary=$(fact "$program" path)
@@ -360,17 +376,8 @@ fuzz_one() {
       ((unchecked++))
       continue
     fi
-    verdict=$(check_hang "$program" "$binary" "$input")
-    echo "$verdict" >>"$input.txt"
-    case $verdict in
-      crash*) ((crashes++)); details+=("    $verdict: $input" "$(report_head "$input.txt")") ;;
-      hang*) ((hangs++)); details+=("    $verdict: $input") ;;
-      long*) ((long++)); details+=("    $verdict: $input") ;;
-      slow*) ((slow++)); details+=("    $verdict: $input") ;;
-    esac
+    triage "$input" "" slow
   done
-  # The inputs cut short: slow is what is expected of them, and only the
-  # other verdicts are listed.
   for input in "$dir"/long/long-*; do
     [[ -f $input && $input != *.txt ]] || continue
     ((cut++))
@@ -378,14 +385,7 @@ fuzz_one() {
       ((cut_unchecked++))
       continue
     fi
-    verdict=$(check_hang "$program" "$binary" "$input")
-    echo "$verdict" >>"$input.txt"
-    case $verdict in
-      crash*) ((crashes++)); details+=("    cut short, then $verdict: $input" "$(report_head "$input.txt")") ;;
-      hang*) ((hangs++)); details+=("    cut short, then $verdict: $input") ;;
-      long*) ((long++)); details+=("    cut short, then $verdict: $input") ;;
-      slow*) ((cut_slow++)) ;;
-    esac
+    triage "$input" "cut short, then " cut_slow
   done
 
   echo "$program ran $execs $rate $cycles $((crashes + seed_crashes)) $hangs $long $slow $cut $unsteady $seeds_kept" \
