@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "run.hpp"
 
 namespace {
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 void write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
 }
 
 int count(const std::string& text, const std::string& needle) {
@@ -71,7 +65,7 @@ TEST_F(Bundle, FoldsEveryLocalHeaderOnceWhereItStands) {
       bundle({"--defines", "LINE_OF_MAIN=4", "--options", "-Wall;-fno-optimize-sibling-calls;-fsanitize=address",
               (root_ / "prog/main.cpp").string(), (root_ / "lib/lib.cpp").string()});
   ASSERT_EQ(made.status, 0) << made.err;
-  const std::string text = read(root_ / "out.cpp");
+  const std::string text = harness::file_bytes(root_ / "out.cpp");
   EXPECT_EQ(count(text, "include \""), 0);
   EXPECT_EQ(count(text, "#pragma once"), 0);
   EXPECT_EQ(count(text, "#include <cstdio>"), 1);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "run.hpp"
 
 namespace {
@@ -19,11 +20,8 @@ namespace {
 const std::string source_dir = SUITE_SOURCE_DIR;
 
 std::string read_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << path;
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  return harness::file_bytes(path);
 }
 
 // The header without comments, each preprocessor line (with its

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "files.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
 #include "target.hpp"
@@ -48,13 +49,6 @@ std::vector<Program> suite() {
 }
 
 const std::vector<Program> programs = suite();
-
-std::string example(const std::string& name) {
-  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".in", std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
 
 // The program's own output: everything before a run-time error message.
 std::string own_output(const Program& program, const std::string& out) {
@@ -88,7 +82,7 @@ void expect_failure(const Program& program, const harness::Result& result, int c
 TEST(Faults, InputShapesGiveTheSameAnswer) {
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
-    const std::string input = example(program.name);
+    const std::string input = harness::example_input(program.name);
     ASSERT_FALSE(input.empty());
     const auto full = harness::run(harness::program(program.name), input);
     EXPECT_EQ(full.status, 0);
@@ -201,7 +195,7 @@ std::string spaced(const std::string&) {
   return text;
 }
 
-std::string padded(const std::string& name) { return std::string(20000, ' ') + example(name); }
+std::string padded(const std::string& name) { return std::string(20000, ' ') + harness::example_input(name); }
 
 const std::map<std::string, std::string (*)(const std::string&)> generators = {
     {"gaps", gaps}, {"pairs", pairs}, {"grids", grids}, {"spaced", spaced}, {"padded", padded},
@@ -221,7 +215,7 @@ TEST(Faults, TheBuildListsEveryProgram) {
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
     EXPECT_EQ(generators.count(program.bulk), 1u) << "unknown bulk input generator " << program.bulk;
-    EXPECT_FALSE(example(program.name).empty());
+    EXPECT_FALSE(harness::example_input(program.name).empty());
   }
   // The tests run the very files this build made.
   for (const auto& facts : harness::suite_programs()) {
@@ -236,7 +230,7 @@ TEST(Faults, EveryReadOrWriteMayFail) {
   SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
-    count_down(program, example(program.name));
+    count_down(program, harness::example_input(program.name));
     count_down(program, bulk(program));
   }
 }
@@ -330,7 +324,7 @@ TEST(Faults, EachProgramOnOutputThatCannotBeWritten) {
     const std::string cannot_write = checked ? "" : std::string(row.name) + ": cannot write standard output\n";
     // The row's own runs and the program's shipped example.
     std::vector<std::string> inputs = row.unwritable_inputs;
-    inputs.push_back(example(row.name));
+    inputs.push_back(harness::example_input(row.name));
     for (const auto sink : {Sink::full, Sink::closed_pipe}) {
       const std::string where = sink == Sink::full ? "full device" : "closed pipe";
       for (const auto& input : inputs) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "files.hpp"
 #include "target.hpp"
 
 namespace {
@@ -80,13 +81,6 @@ TEST(Harness, FailingCallsAreCountedAmongReadsAndWrites) {
   EXPECT_EQ(write.status, 101);
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
-
 // Seeds go to <dir>/<program>/<hash> while SUITE_SEED_DIR is set, and nowhere
 // otherwise.
 TEST(Harness, SeedsAreKeptOnlyWhenAskedFor) {
@@ -108,7 +102,7 @@ TEST(Harness, SeedsAreKeptOnlyWhenAskedFor) {
   }
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].size(), 16u);
-  EXPECT_EQ(file_text(dir + "/tokens/" + kept[0]), input);
+  EXPECT_EQ(harness::file_bytes(dir + "/tokens/" + kept[0]), input);
   unlink((dir + "/tokens/" + kept[0]).c_str());
   rmdir((dir + "/tokens").c_str());
   rmdir(dir.c_str());

@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "run.hpp"
 
 namespace {
-
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
 
 TEST(NonblockingInput, EveryProgramWaitsForItsInput) {
   int programs = 0;
@@ -29,12 +23,12 @@ TEST(NonblockingInput, EveryProgramWaitsForItsInput) {
     const std::string name = entry.path().stem();
     SCOPED_TRACE(name);
     ++programs;
-    const std::string input = contents(entry.path());
+    const std::string input = harness::file_bytes(entry.path());
     auto answer = entry.path();
     answer.replace_extension(".ans");
     const auto result = harness::run(harness::program(name), input, {.source = harness::Source::nonblocking_pipe});
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.out, contents(answer));
+    EXPECT_EQ(result.out, harness::file_bytes(answer));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
   }

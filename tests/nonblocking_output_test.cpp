@@ -12,20 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "files.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
 
 namespace {
 
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
-
 std::string example(const std::string& name, const char* extension) {
-  return contents(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + extension);
+  return harness::file_bytes(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + extension);
 }
 
 // `count` grids of 500 x 500 cells holding one cross at the top left and

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expect.hpp"
+#include "files.hpp"
 #include "manifest.hpp"
 #include "run.hpp"
 #include "stop_modes.hpp"
@@ -32,13 +33,6 @@ bool windows_build() {
     if (!windows_build())                                                                                       \
       GTEST_SKIP() << "Windows' text streams and exceptions: the programs under test are not Windows programs"; \
   } while (0)
-
-std::string example(const std::string& name) {
-  std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/examples/" + name + ".in", std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
 
 // `text` with each LF as CR LF.
 std::string with_crlf(const std::string& text) {
@@ -70,7 +64,7 @@ TEST(WindowsTextStreams, CrLfInPlainInputReadsAsLf) {
   SKIP_UNLESS_WINDOWS();
   for (const auto& p : plain_programs()) {
     SCOPED_TRACE(p.name);
-    const std::string input = example(p.name);
+    const std::string input = harness::example_input(p.name);
     expect_same_run(harness::run(harness::program(p.name), with_crlf(input)),
                     harness::run(harness::program(p.name), input));
   }
@@ -83,7 +77,7 @@ TEST(WindowsTextStreams, CrLfInPlainInputReadsAsLf) {
 TEST(WindowsTextStreams, CtrlZEndsPlainInput) {
   SKIP_UNLESS_WINDOWS();
   for (const auto& p : plain_programs()) {
-    const std::string input = example(p.name);
+    const std::string input = harness::example_input(p.name);
     for (const std::size_t cut : {input.size() / 3, input.size() / 2, input.find('\n') + 1, input.size()}) {
       const std::string before = input.substr(0, cut), after = input.substr(cut) + " 9 77 12345\n";
       SCOPED_TRACE(p.name + " cut at " + std::to_string(cut));
