@@ -7,10 +7,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
+
+// Calls `run.template operator()<sizes[index]>()`: a buffer size picked by
+// the input, for code that takes it as a template argument.
+template <const auto& sizes, class Run>
+void with_buffer_size(std::size_t index, Run&& run) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((I == index ? run.template operator()<sizes[I]>() : void()), ...);
+  }
+  (std::make_index_sequence<std::size(sizes)>{});
+}
 
 class Input {
  public:

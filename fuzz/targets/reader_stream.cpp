@@ -52,13 +52,6 @@ void compare(const oracles::Script& script, const std::vector<int>& widths, cons
   if (got.piece_too_large) fuzz::differ("a piece larger than the buffer (the target's own fault)", where());
 }
 
-template <std::size_t... Sizes>
-void compare_with(std::size_t index, const oracles::Script& script, const std::vector<int>& widths,
-                  const std::string& text, std::index_sequence<Sizes...>) {
-  std::size_t i = 0;
-  ((i++ == index ? compare<buffer_sizes[Sizes]>(script, widths, text) : void()), ...);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -84,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mix = mix * 1664525u + 1013904223u;
     w = static_cast<int>((mix >> 24) % 3);
   }
-  compare_with(size_index, script, widths, text, std::make_index_sequence<std::size(buffer_sizes)>{});
+  fuzz::with_buffer_size<buffer_sizes>(size_index,
+                                       [&]<std::size_t buffer_size>() { compare<buffer_size>(script, widths, text); });
   return 0;
 }

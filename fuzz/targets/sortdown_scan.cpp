@@ -43,18 +43,14 @@ void compare(const std::string& text, const std::string& sizes) {
                      oracles::show(expected));
 }
 
-template <std::size_t... Sizes>
-void compare_with(std::size_t index, const std::string& text, const std::string& sizes, std::index_sequence<Sizes...>) {
-  std::size_t i = 0;
-  ((i++ == index ? compare<buffer_sizes[Sizes]>(text, sizes) : void()), ...);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::uint8_t config = input.byte(), layout = input.byte();
   const std::string sizes = input.bytes(layout & 31u);
-  compare_with(config & 7u, input.rest(), sizes, std::make_index_sequence<std::size(buffer_sizes)>{});
+  const std::string text = input.rest();
+  fuzz::with_buffer_size<buffer_sizes>(config & 7u,
+                                       [&]<std::size_t buffer_size>() { compare<buffer_size>(text, sizes); });
   return 0;
 }

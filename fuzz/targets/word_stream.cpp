@@ -53,13 +53,6 @@ void compare(const oracles::Script& script, std::size_t most, const std::string&
   }
 }
 
-template <std::size_t... Sizes>
-void compare_with(std::size_t index, const oracles::Script& script, std::size_t most, const std::string& text,
-                  std::index_sequence<Sizes...>) {
-  std::size_t i = 0;
-  ((i++ == index ? compare<buffer_sizes[Sizes]>(script, most, text) : void()), ...);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t back = layout >> 5;
     script.fails_at = back < script.pieces.size() ? script.pieces.size() - back : 0;
   }
-  compare_with(size_index, script, widths[config >> 3 & 7u], text, std::make_index_sequence<std::size(buffer_sizes)>{});
+  const std::size_t most = widths[config >> 3 & 7u];
+  fuzz::with_buffer_size<buffer_sizes>(size_index,
+                                       [&]<std::size_t buffer_size>() { compare<buffer_size>(script, most, text); });
   return 0;
 }
