@@ -48,6 +48,32 @@ class Input {
   std::size_t at_ = 0;
 };
 
+// The input of the targets that read a text in pieces: a configuration
+// byte, a byte whose low 5 bits count the piece-size bytes that follow and
+// whose top 3 bits place a failing system read counted back from the end,
+// the piece-size bytes, then the text.
+struct PiecedInput {
+  std::uint8_t config;
+  std::uint8_t layout;
+  std::string sizes;
+  std::string text;
+
+  PiecedInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    config = input.byte();
+    layout = input.byte();
+    sizes = input.bytes(layout & 31u);
+    text = input.rest();
+  }
+
+  // Which of `pieces` pieces the failing read takes the place of: counted
+  // back from the end, the first when there are too few.
+  std::size_t failing_piece(std::size_t pieces) const {
+    const std::size_t back = layout >> 5;
+    return back < pieces ? pieces - back : 0;
+  }
+};
+
 // The text cut into pieces whose sizes cycle through `sizes` (each byte
 // taken as 1 + byte * scale, at most `most`); one piece of up to `most`
 // bytes at a time when `sizes` is empty.

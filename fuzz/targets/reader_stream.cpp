@@ -55,18 +55,14 @@ void compare(const oracles::Script& script, const std::vector<int>& widths, cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Input input(data, size);
-  const std::uint8_t config = input.byte(), layout = input.byte();
-  const std::string sizes = input.bytes(layout & 31u);
-  const std::string text = input.rest();
+  const fuzz::PiecedInput input(data, size);
+  const std::uint8_t config = input.config, layout = input.layout;
+  const std::string& text = input.text;
   const std::size_t size_index = (config & 7u) | (config >> 3 & 8u);
   const std::size_t buffer = buffer_sizes[size_index];
 
-  oracles::Script script{fuzz::cut(text, sizes, buffer > 64 ? 16 : 1, buffer)};
-  if (config & 32u) {
-    const std::size_t back = layout >> 5;
-    script.fails_at = back < script.pieces.size() ? script.pieces.size() - back : 0;
-  }
+  oracles::Script script{fuzz::cut(text, input.sizes, buffer > 64 ? 16 : 1, buffer)};
+  if (config & 32u) script.fails_at = input.failing_piece(script.pieces.size());
   // Enough reads to take every token, and one more past the end or the
   // first failure. A mix of widths follows a small generator seeded by the
   // control bytes.

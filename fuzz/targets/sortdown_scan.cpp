@@ -46,11 +46,8 @@ void compare(const std::string& text, const std::string& sizes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Input input(data, size);
-  const std::uint8_t config = input.byte(), layout = input.byte();
-  const std::string sizes = input.bytes(layout & 31u);
-  const std::string text = input.rest();
-  fuzz::with_buffer_size<buffer_sizes>(config & 7u,
-                                       [&]<std::size_t buffer_size>() { compare<buffer_size>(text, sizes); });
+  const fuzz::PiecedInput input(data, size);
+  fuzz::with_buffer_size<buffer_sizes>(
+      input.config & 7u, [&]<std::size_t buffer_size>() { compare<buffer_size>(input.text, input.sizes); });
   return 0;
 }

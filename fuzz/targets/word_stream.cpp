@@ -56,19 +56,15 @@ void compare(const oracles::Script& script, std::size_t most, const std::string&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Input input(data, size);
-  const std::uint8_t config = input.byte(), layout = input.byte();
-  const std::string sizes = input.bytes(layout & 31u);
-  const std::string text = input.rest();
+  const fuzz::PiecedInput input(data, size);
+  const std::uint8_t config = input.config;
+  const std::string& text = input.text;
   const std::size_t size_index = config & 7u;
   // Pieces up to the C library's own buffer, so that it takes each in one read.
   const std::size_t buffer = buffer_sizes[size_index] < 4096 ? buffer_sizes[size_index] : 4096;
 
-  oracles::Script script{fuzz::cut(text, sizes, buffer > 64 ? 16 : 1, buffer)};
-  if (config & 64u) {
-    const std::size_t back = layout >> 5;
-    script.fails_at = back < script.pieces.size() ? script.pieces.size() - back : 0;
-  }
+  oracles::Script script{fuzz::cut(text, input.sizes, buffer > 64 ? 16 : 1, buffer)};
+  if (config & 64u) script.fails_at = input.failing_piece(script.pieces.size());
   const std::size_t most = widths[config >> 3 & 7u];
   fuzz::with_buffer_size<buffer_sizes>(size_index,
                                        [&]<std::size_t buffer_size>() { compare<buffer_size>(script, most, text); });
