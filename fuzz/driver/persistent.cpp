@@ -358,9 +358,9 @@ void feed(int input, const unsigned char* bytes, std::size_t size) {
 }
 
 // Runs main once, within `budget` nanoseconds of processor time when that
-// is not 0; false when the run was cut short. Returns the processor time
-// the run took in `used`.
-bool run(int argc, char** argv, std::int64_t budget, std::int64_t& used) {
+// is not 0. Returns the processor time the run took (0 without a budget),
+// or -1 when it was cut short.
+std::int64_t run(int argc, char** argv, std::int64_t budget) {
   cut = 0;
   budget_ns = budget;
   if (budget != 0) run_started_ns = processor_ns();
@@ -369,23 +369,31 @@ bool run(int argc, char** argv, std::int64_t budget, std::int64_t& used) {
     last_status = __real_main(argc, argv);
   }
   running = 0;
-  if (budget != 0) used = processor_ns() - run_started_ns;
-  return cut == 0;
+  if (cut != 0) return -1;
+  return budget == 0 ? 0 : processor_ns() - run_started_ns;
+}
+
+// Makes ready for the next run: the last run's heap freed, the storage put
+// back, the input on descriptor 0.
+void prepare(int input, const unsigned char* bytes, std::size_t size) {
+  free_run_heap();
+  restore();
+  feed(input, bytes, size);
 }
 
 // One run of the fuzzer's input, under the budget when there is one. An
 // input cut short leaves the fuzzer no coverage, now or when it comes again:
 // the fuzzer keeps nothing of it.
 void run_budgeted(int argc, char** argv, const unsigned char* bytes, std::size_t size) {
-  std::int64_t used = 0;
   if (!budgeted) {
-    run(argc, argv, 0, used);
+    run(argc, argv, 0);
     return;
   }
   const std::uint64_t hash = hash_of(bytes, size);
   const Verdict known = verdict_of(hash);
   const std::int64_t budget = known == Verdict::finishes ? 0 : budget_per_run;
-  if (known != Verdict::cut && run(argc, argv, budget, used)) {
+  const std::int64_t used = known == Verdict::cut ? -1 : run(argc, argv, budget);
+  if (used >= 0) {
     if (budget != 0 && used > budget / 4) judge(hash, Verdict::finishes);
     return;
   }
@@ -409,13 +417,10 @@ void run_budgeted(int argc, char** argv, const unsigned char* bytes, std::size_t
 // before the fuzzer's first run.
 void warm_up(int input, int argc, char** argv) {
   static const unsigned char short_input[] = "1 1\n1 1\n";
-  std::int64_t used = 0;
-  feed(input, short_input, 0);
-  run(argc, argv, 0, used);
-  free_run_heap();
-  restore();
-  feed(input, short_input, sizeof short_input - 1);
-  run(argc, argv, 0, used);
+  prepare(input, short_input, 0);
+  run(argc, argv, 0);
+  prepare(input, short_input, sizeof short_input - 1);
+  run(argc, argv, 0);
   std::fflush(stdout);
 }
 
@@ -480,9 +485,7 @@ int __wrap_main(int argc, char** argv) {
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
   while (__AFL_LOOP(10000)) {
     const auto size = static_cast<std::size_t>(__AFL_FUZZ_TESTCASE_LEN);
-    free_run_heap();
-    restore();  // before the run, not after: the last one's state is left to the handlers at exit
-    feed(input, bytes, size);
+    prepare(input, bytes, size);  // before the run, not after: the last one's state is left to the handlers at exit
     run_budgeted(argc, argv, bytes, size);
     std::fflush(stdout);
   }
