@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "conrt_tokens.hpp"
+#include "cases/conrt_tokens.hpp"
 #include "expect.hpp"
 #include "stop_modes.hpp"
 #include "target.hpp"
@@ -43,7 +43,7 @@ void expect_runs(const std::string& program, const std::vector<CheckedCase>& cas
   harness::expect_checked_cases(program, cases, options, -1);
 }
 
-// The shared token table (conrt_tokens.hpp), each token after two blanks.
+// The shared token table (cases/conrt_tokens.hpp), each token after two blanks.
 TEST(Tokens, ValuesOfEachForm) {
   for (const auto& [token, value] : conrt_tokens::values())
     expect_run(harness::fixture("tokens"),

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "cases/conrt_tokens.hpp"
 #include "conrt_text.hpp"
-#include "conrt_tokens.hpp"
 #include "expect.hpp"
 #include "number_text.hpp"
 

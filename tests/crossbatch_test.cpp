@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cross_arms.hpp"
+#include "cases/cross_arms.hpp"
 #include "expect.hpp"
 #include "target.hpp"
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "cases/swapsweep_cases.hpp"
 #include "exchange_sort.hpp"
 #include "merged_sweep.hpp"
-#include "swapsweep_cases.hpp"
 
 namespace {
 

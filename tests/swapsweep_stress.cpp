@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "cases/swapsweep_cases.hpp"
 #include "exchange_order.hpp"
 #include "exchange_sort.hpp"
-#include "swapsweep_cases.hpp"
 
 namespace {
 

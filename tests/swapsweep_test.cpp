@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "cases/swapsweep_cases.hpp"
 #include "exchange_order.hpp"
 #include "exchange_sort.hpp"
 #include "expect.hpp"
 #include "run.hpp"
-#include "swapsweep_cases.hpp"
 #include "target.hpp"
 
 namespace {

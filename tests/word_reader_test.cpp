@@ -1,4 +1,4 @@
-// The word programs' reads (programs/reader/word.hpp) against the C
+// The word programs' reads (lib/reader/word.hpp) against the C
 // library's: scan_word against fscanf's "%<most>s" and extract_word against
 // the stream's word extraction with setw, each followed by a look at the next
 // byte, on the same bytes in the same pieces (tests/oracles/word_reads.hpp).

@@ -1,4 +1,4 @@
-// The word reads of the plain reader (programs/reader/word.hpp) against the C
+// The word reads of the plain reader (lib/reader/word.hpp) against the C
 // library's own: fscanf's "%<most>s" followed by a look at the next byte, and
 // `std::istream >> std::setw(most + 1)` followed by peek() on the stream
 // buffer std::cin uses (stdio_sync_filebuf), both on a FILE that hands out a
