@@ -3,7 +3,7 @@
 # in-process tests: those that test the target's own code without starting a
 # program. ctest runs these under the emulator (CMAKE_CROSSCOMPILING_EMULATOR).
 # The end-to-end suites run from the native build against this build's
-# programs (`make test PRESET=<cross preset>`; SUITE_TARGET_BUILD, README).
+# programs (`make test PRESET=<cross preset>`; SUITE_TARGET_BUILD, docs/testing.md).
 
 # GoogleTest compiled for the target from Debian's sources (googletest).
 set(SUITE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for a cross target")
