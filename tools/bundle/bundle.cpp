@@ -207,7 +207,7 @@ std::string epilogue(const Settings& settings) {
 std::string preamble(const Settings& settings) {
   std::string text = "// One-file build of " + settings.sources.front().filename().string() +
                      " and the libraries it links: compile it on its own, e.g.\n"
-                     "//   g++ -std=c++20 -O2 " +
+                     "//   g++ -std=c++17 -O2 " +
                      settings.output.filename().string() + "\n";
   std::string flags;
   for (const auto& option : settings.options)
