@@ -69,7 +69,7 @@ help: ## these targets, one line each, and the variables they take
 	@awk -F'  ## ' '/^#= / { printf "  %-22s %s\n", substr($$1, 4), $$2 }' $(MAKEFILE_LIST)
 
 # `make bundle` writes each program as one self-contained source file,
-# build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
+# build/bundle/<program>.cpp, that `g++ -std=c++17 -O2 <file>` alone compiles.
 bundle: ## each program as one self-contained source file, build/bundle/<program>.cpp
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
