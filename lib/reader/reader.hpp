@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "digit_words.hpp"
+#include "number_bytes.hpp"
 #include "source.hpp"
 
 namespace reader {
@@ -83,8 +84,8 @@ class Reader {
   // Takes the byte that peek() gave.
   void take() { ++start_; }
 
-  // White space as the C locale classes it: blank, \t \n \v \f \r.
-  static bool space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
+  // White space as the C locale classes it (number_bytes.hpp).
+  static bool space(char c) { return number_bytes::is_space(static_cast<unsigned char>(c)); }
 
  private:
   // A read whose white space or token runs to the buffer's end: refills as
