@@ -17,7 +17,7 @@ if(CMAKE_CROSSCOMPILING)
   set(CPACK_SYSTEM_NAME ${SUITE_PLATFORM})
 endif()
 
-if(WIN32)
+if(SUITE_WINDOWS)
   set(CPACK_GENERATOR ZIP)
   # The programs and the two texts alone, in one archive.
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
