@@ -124,17 +124,17 @@ install: ## installs into PREFIX (default /usr/local), below DESTDIR when given
 uninstall: ## removes what the last `make install` put there (the same DESTDIR, if any)
 	@DESTDIR="$(DESTDIR)" bash tools/uninstall.sh $(BUILD)/install_manifest.txt
 
-# `make package` builds what is installed and no more, and writes into
+# `make package` builds what it packages and no more, and writes into
 # <build>/packages/ an archive of it (CPack: a .tar.gz, or for Windows a .zip
 # of the programs with LICENSE.txt and README.txt) and, for a Linux build on
 # this machine's own architecture, Debian's packages made by
 # dpkg-buildpackage from debian/ (consuite, libconrt-dev and their -dbgsym
 # packages), checked by lintian, which fails on its errors and warnings. A
 # cross build (arm64, s390x) writes its .tar.gz alone (docs/building.md,
-# "Packages").
+# "Other architectures").
 package: ## a .tar.gz (Windows: a .zip), and Debian's .debs checked by lintian, in build/packages/
 	@$(QUIETLY) $(CONFIGURE)
-	@$(QUIETLY) cmake --build --preset $(PRESET) --target installable
+	@$(QUIETLY) cmake --build --preset $(PRESET) --target packaged
 	@cd $(BUILD) && $(QUIETLY) cpack
 ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@bash tools/debian-packages.sh $(BUILD)/packages
