@@ -148,15 +148,22 @@ install: ## installs into PREFIX (default /usr/local), below DESTDIR when given
 uninstall: ## removes what the last `make install` put there (the same DESTDIR, if any)
 	@DESTDIR="$(DESTDIR)" bash tools/uninstall.sh $(BUILD)/install_manifest.txt
 
-# `make package` makes a .tar.gz and a .deb of all that is installed, in
-# build/packages/, and checks the .deb with lintian when it is installed
-# (failing on its errors; the package's overrides file says why each tag it
-# carries on purpose is there).
-package: build-all ## a .tar.gz and a .deb in build/packages/, the .deb checked by lintian
+# `make package` builds what it packages and no more, and writes into
+# <build>/packages/ an archive of it (CPack: a .tar.gz, or for Windows a .zip
+# of the programs with LICENSE.txt and README.txt) and, for a Linux build on
+# this machine's own architecture, Debian's packages made by
+# dpkg-buildpackage from debian/ (consuite, libconrt-dev and their -dbgsym
+# packages), checked by lintian, which fails on its errors and warnings. A
+# cross build (arm64, s390x) writes its .tar.gz alone (docs/building.md,
+# "Other architectures").
+package: ## a .tar.gz (Windows: a .zip), and Debian's .debs checked by lintian, in build/packages/
+	@$(QUIETLY) $(CONFIGURE)
+	@$(QUIETLY) cmake --build --preset $(PRESET) --target packaged
 	@cd $(BUILD) && $(QUIETLY) cpack
-	@ls $(BUILD)/packages/*.deb $(BUILD)/packages/*.tar.gz
-	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/packages/*.deb; \
-	  else echo "make package: lintian is not installed (apt-get install lintian); the .deb is not checked" >&2; fi
+ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
+	@bash tools/debian-packages.sh $(BUILD)/packages
+endif
+	@ls $(BUILD)/packages/*.*
 
 # `make consumer` installs into a temporary staging root and builds a program
 # of one's own (tests/consumer/) on the installed conrt, through its CMake
