@@ -482,7 +482,7 @@ Verdict judge_case(const judge::Case& one, const std::string& program, const Set
   if (run.over_memory)
     return verdict("memory limit", "memory limit: over " + mib_text(options.memory_limit * 1024) + usage_note);
   const bool output_signal = WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGXFSZ;
-  if (output_signal || file_size(out.fd) >= limits.output_bytes || file_size(err.fd) >= limits.output_bytes)
+  if (output_signal || file_size(out.fd) > limits.output_bytes || file_size(err.fd) > limits.output_bytes)
     return verdict("output limit", "output limit: over " + mib_text(options.output_limit * 1024) + usage_note);
   if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
     return verdict("run-time error",

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -18,35 +18,29 @@
 namespace judge {
 namespace {
 
-struct StatLine {
-  pid_t parent = 0;
-  long resident_pages = 0;
-};
-
-// The parent and the resident pages of `pid` from /proc/<pid>/stat: after
-// the command name in parentheses (which may hold any byte, so the last ')'
-// ends it) come the state, the parent, and 20 fields on the resident pages.
-bool read_stat(const char* pid, StatLine* stat) {
-  char path[300];
-  std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+// The start of a file of /proc, up to `size` - 1 bytes, as a C string.
+bool read_proc(const char* path, char* text, std::size_t size) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  char text[1024];
-  const ssize_t got = read(fd, text, sizeof text - 1);
+  const ssize_t got = read(fd, text, size - 1);
   close(fd);
   if (got <= 0) return false;
   text[got] = '\0';
-  const char* field = std::strrchr(text, ')');
-  if (field == nullptr) return false;
-  // Fields after the name, counted from 0: 0 state, 1 parent, 21 resident pages.
-  for (int index = 0; index <= 21; ++index) {
-    while (*field == ' ' || *field == ')') ++field;
-    if (*field == '\0') return false;
-    if (index == 1) stat->parent = static_cast<pid_t>(std::atol(field));
-    if (index == 21) stat->resident_pages = std::atol(field);
-    while (*field != ' ' && *field != '\0') ++field;
-  }
   return true;
+}
+
+// The parent of `pid` from /proc/<pid>/stat: after the command name in
+// parentheses (which may hold any byte, so the last ')' ends it) come the
+// state and the parent. 0 when it cannot be read.
+pid_t parent_of(const char* pid) {
+  char path[300], text[1024];
+  std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+  if (!read_proc(path, text, sizeof text)) return 0;
+  const char* after_name = std::strrchr(text, ')');
+  if (after_name == nullptr) return 0;
+  char state = 0;
+  long parent = 0;
+  return std::sscanf(after_name + 1, " %c %ld", &state, &parent) == 2 ? static_cast<pid_t>(parent) : 0;
 }
 
 bool is_pid(const char* name) {
@@ -56,18 +50,22 @@ bool is_pid(const char* name) {
   return true;
 }
 
+// The value of the line "<key>:  <n> kB" of a /proc status text, 0 if none.
+long status_kib(const char* text, const char* key) {
+  const char* line = std::strstr(text, key);
+  return line == nullptr ? 0 : std::atol(line + std::strlen(key));
+}
+
 }  // namespace
 
 std::vector<Process> descendants(pid_t root, const std::vector<pid_t>& spared) {
-  std::multimap<pid_t, Process> children;  // by parent
+  std::multimap<pid_t, pid_t> children;  // by parent
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return {};
-  static const long page_kib = std::max(1L, sysconf(_SC_PAGESIZE) / 1024);
   while (const dirent* entry = readdir(proc)) {
-    StatLine stat;
-    if (!is_pid(entry->d_name) || !read_stat(entry->d_name, &stat)) continue;
-    const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
-    children.emplace(stat.parent, Process{pid, stat.resident_pages * page_kib});
+    if (!is_pid(entry->d_name)) continue;
+    const pid_t parent = parent_of(entry->d_name);
+    if (parent != 0) children.emplace(parent, static_cast<pid_t>(std::atol(entry->d_name)));
   }
   closedir(proc);
   std::vector<Process> found;
@@ -77,18 +75,24 @@ std::vector<Process> descendants(pid_t root, const std::vector<pid_t>& spared) {
     parents.pop_back();
     const auto range = children.equal_range(parent);
     for (auto it = range.first; it != range.second; ++it) {
-      if (std::find(spared.begin(), spared.end(), it->second.pid) != spared.end()) continue;
-      found.push_back(it->second);
-      parents.push_back(it->second.pid);
+      if (std::find(spared.begin(), spared.end(), it->second) != spared.end()) continue;
+      found.push_back({it->second});
+      parents.push_back(it->second);
     }
   }
   return found;
 }
 
-long resident_kib(const std::vector<Process>& processes) {
-  long sum = 0;
-  for (const Process& process : processes) sum += process.resident_kib;
-  return sum;
+long tree_memory_kib(const std::vector<Process>& processes) {
+  long own = 0, files = 0;
+  for (const Process& process : processes) {
+    char path[64], text[4096];
+    std::snprintf(path, sizeof path, "/proc/%ld/status", static_cast<long>(process.pid));
+    if (!read_proc(path, text, sizeof text)) continue;
+    own += status_kib(text, "RssAnon:") + status_kib(text, "RssShmem:");
+    files = std::max(files, status_kib(text, "RssFile:"));
+  }
+  return own + files;
 }
 
 bool end_descendants(const std::vector<pid_t>& spared, int patience_ms) {

@@ -14,7 +14,6 @@ namespace judge {
 
 struct Process {
   pid_t pid = 0;
-  long resident_kib = 0;
 };
 
 // Every process below `root` (children, theirs, and so on), leaving out the
@@ -22,8 +21,11 @@ struct Process {
 // process: the kernel may have no list of a process's children.
 std::vector<Process> descendants(pid_t root, const std::vector<pid_t>& spared = {});
 
-// The resident memory of the processes, summed.
-long resident_kib(const std::vector<Process>& processes);
+// The memory the processes hold: the sum of their own resident pages
+// (anonymous and shared memory) and the largest of their resident file
+// pages, so that the program's code, which forked processes share, counts
+// once.
+long tree_memory_kib(const std::vector<Process>& processes);
 
 // Kills every process below this one (but those in `spared` and below them)
 // and reaps those that become this one's children, until none is left or

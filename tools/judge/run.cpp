@@ -38,7 +38,9 @@ namespace {
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   if (limits.output_bytes > 0) {
-    const rlimit output_limit = {limits.output_bytes, limits.output_bytes};
+    // One byte more than allowed may be written: a file longer than the limit
+    // is one the program wrote past it.
+    const rlimit output_limit = {limits.output_bytes + 1, limits.output_bytes + 1};
     setrlimit(RLIMIT_FSIZE, &output_limit);
   }
   if (limits.processor >= 0) {
@@ -103,7 +105,7 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
     if (done == pid || (done < 0 && errno != EINTR)) break;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<Process> tree = descendants(getpid());
-    run.peak_kib = std::max(run.peak_kib, resident_kib(tree));
+    run.peak_kib = std::max(run.peak_kib, tree_memory_kib(tree));
     run.timed_out = elapsed > limits.seconds;
     run.over_memory = !run.timed_out && limits.memory_kib > 0 && run.peak_kib > limits.memory_kib;
     if (run.timed_out || run.over_memory) {
