@@ -3,6 +3,15 @@
 // past the time limit, a growth past the memory limit), the summary and exit
 // status, the shipped examples all OK, and the first difference located.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -28,8 +37,13 @@ std::vector<std::string> lines(const std::string& text) {
   return all;
 }
 
-// The verdict without the time and memory it took: the line up to " (".
-std::string verdict(const std::string& line) { return line.substr(0, line.rfind(" (")); }
+// The verdict without the time and memory it took, " (0.004 s, 2.5 MiB)".
+std::string verdict(const std::string& line) {
+  const std::size_t note = line.rfind(" (");
+  const bool usage_note = note != std::string::npos && line.size() > 5 && line.compare(line.size() - 5, 5, " MiB)") == 0 &&
+                          line.find(" s, ", note) != std::string::npos;
+  return usage_note ? line.substr(0, note) : line;
+}
 
 TEST(Judge, EachVerdictOnItsCase) {
   SKIP_WHEN_EMULATED(harness::judge_under_emulator);
@@ -134,6 +148,222 @@ TEST(JudgeCompare, FirstDifference) {
     EXPECT_EQ(difference.line, row.line);
     EXPECT_EQ(judge::describe(difference, row.output, row.answer), row.said);
   }
+}
+
+}  // namespace
+
+// ---- Hostile programs and folders ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::string name = (fs::temp_directory_path() / "judge-test-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Writes `text` to <folder>/<name>, making the folders on the way.
+  void write(const std::string& name, const std::string& text) const {
+    const fs::path file = fs::path(path_) / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string read_text(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The judge's own peak (its supervisors' and symbolizer's included) from
+// its JUnit report; -1 when the report does not say.
+long judge_peak_kib(const std::string& report) {
+  const std::string key = "name=\"judge-peak-kib\" value=\"";
+  const std::size_t at = report.find(key);
+  return at == std::string::npos ? -1 : std::atol(report.c_str() + at + key.size());
+}
+
+// The processes whose ids a hostile run wrote to `file` that are still alive.
+int alive(const std::string& file) {
+  std::ifstream ids(file);
+  int left = 0;
+  for (long pid; ids >> pid;) left += kill(static_cast<pid_t>(pid), 0) == 0;
+  return left;
+}
+
+// How many processors this test may run on.
+int processors_at_hand() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+}
+
+TEST(JudgeHostile, ProgramsAgainstTheirJudge) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "the hostile fixture works through Linux calls, the same in either build";
+  struct Row {
+    std::string name;
+    std::string input;  // $ stands for the file the program's processes write their ids to
+    std::string answer;
+    std::vector<std::string> options;
+    std::string verdict;
+    long judge_peak_below_kib;
+  };
+  const std::vector<Row> rows = {
+      {"stray", "stray 5 $", "5\n", {}, "OK", 16384},
+      {"escape", "escape 5 $", "5\n", {"--time-limit", "0.5"}, "time limit: over 0.500 s", 16384},
+      {"fan", "fan 20 $", "20\n", {}, "OK", 16384},
+      // Caught while the tree runs: at its end the verdict would be the time limit.
+      {"tree", "tree 200", "", {"--memory-limit", "64", "--time-limit", "20"}, "memory limit: over 64.0 MiB", 16384},
+      {"flood", "flood 257 0", "", {}, "output limit: over 256.0 MiB", 16384},
+      {"flood within the limit", "flood 256 0", "", {}, "wrong answer at byte 1, line 1: expected the end of the output, got 0x0a",
+       16384},
+      {"flood and a failure", "flood 200 1", "", {}, "run-time error: exit status 1", 16384},
+      {"forged message",
+       "forged 100 3",
+       "",
+       {},
+       "run-time error: exit status 1 (place not named: address $00000010 does not lie in the code of $P: the "
+       "message comes from another program or another build of it)",
+       16384},
+      {"forged message too long to be one", "forged 100 300", "", {}, "run-time error: exit status 1", 16384},
+      {"closed output", "closed 5", "5\n", {}, "wrong answer at byte 1, line 1: expected '5', got the end of the output",
+       16384},
+      {"status 127", "status 127", "", {}, "run-time error: exit status 127", 16384},
+      {"kills its supervisor", "parent 5", "5\n", {},
+       "judge error: the case's supervisor ended killed by signal 9 (SIGKILL) before its verdict", 16384},
+  };
+  const std::string program = harness::fixture("hostile");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scratch folder;
+    const std::string ids = folder / "ids";
+    std::string input = row.input;
+    if (input.find('$') != std::string::npos) input.replace(input.find('$'), 1, ids);
+    folder.write("case/1.in", input + "\n");
+    folder.write("case/1.ans", row.answer);
+    std::vector<std::string> args = row.options;
+    for (const std::string& more : {std::string("--junit"), folder / "report.xml", program, folder / "case"})
+      args.push_back(more);
+    const auto judged = judge(args);
+    std::string expected = row.verdict;
+    if (expected.find("$P") != std::string::npos) expected.replace(expected.find("$P"), 2, program);
+    const auto got = lines(judged.out);
+    ASSERT_EQ(got.size(), 2u) << judged.out << judged.err;
+    EXPECT_EQ(verdict(got[0]), "1: " + expected);
+    EXPECT_EQ(judged.status, row.verdict == "OK" ? 0 : 1);
+    EXPECT_EQ(judged.err, "");
+    EXPECT_EQ(alive(ids), 0) << "processes of the case outlived it";
+    const long peak = judge_peak_kib(read_text(folder / "report.xml"));
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, row.judge_peak_below_kib);
+  }
+}
+
+TEST(JudgeHostile, ProcessorTimeOfAProgramThatIgnoresItsSignal) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "the hostile fixture works through Linux calls, the same in either build";
+  if (processors_at_hand() < 4)
+    GTEST_SKIP() << "eight threads need four processors to spend processor time faster than the clock runs";
+  // A time limit of 4 s: processor time ends at 6 s (SIGKILL), which eight
+  // spinning threads reach well before the clock's 4 s.
+  Scratch folder;
+  folder.write("cpu.in", "cpu 8\n");
+  folder.write("cpu.ans", "");
+  const auto judged = judge({"--time-limit", "4", harness::fixture("hostile"), folder / "cpu.in"});
+  EXPECT_EQ(judged.out, "cpu: time limit: over 4.000 s\n1 case: 1 time limit\n");
+  EXPECT_EQ(judged.status, 1);
+}
+
+TEST(JudgeHostile, HugeAnswerIsNotChargedToTheProgram) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  Scratch folder;
+  folder.write("big.in", "1 5\n");
+  folder.write("big.ans", "5\r\n");
+  // 100 MiB more, of a sparse file: compared in pieces, never held.
+  fs::resize_file(folder / "big.ans", std::uintmax_t{100} << 20);
+  const auto judged = judge({"--memory-limit", "64", "--junit", folder / "report.xml", harness::fixture("judged"),
+                             folder.path()});
+  const auto got = lines(judged.out);
+  ASSERT_EQ(got.size(), 2u) << judged.out;
+  EXPECT_EQ(verdict(got[0]), "big: wrong answer at byte 4, line 2: expected 0x00, got the end of the output");
+  EXPECT_LT(judge_peak_kib(read_text(folder / "report.xml")), 16384);
+}
+
+TEST(JudgeHostile, FoldersOfOddFiles) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  Scratch folder;
+  const std::string odd = folder / "odd";
+  const auto add = [&](const std::string& name) {
+    folder.write("odd/" + name + ".in", "1 5\n");
+    folder.write("odd/" + name + ".ans", "5\r\n");
+  };
+  for (const char* name : {"10", "2", "1", "group/3", "line\nfeed", "in-link-target"}) add(name);
+  fs::create_directories(odd + "/folder.ans");
+  folder.write("odd/folder.in", "1 5\n");
+  ASSERT_EQ(mkfifo((odd + "/fifo.in").c_str(), 0600), 0);
+  folder.write("odd/fifo-answer.in", "1 5\n");
+  ASSERT_EQ(mkfifo((odd + "/fifo-answer.ans").c_str(), 0600), 0);
+  folder.write("odd/no-answer.in", "1 5\n");
+  folder.write("outside.in", "1 5\n");
+  fs::create_symlink("../outside.in", odd + "/out-link.in");
+  folder.write("odd/zero.in", "1 5\n");
+  fs::create_symlink("/dev/zero", odd + "/zero.ans");
+  fs::create_symlink("in-link-target.in", odd + "/in-link.in");
+  fs::create_symlink("in-link-target.ans", odd + "/in-link.ans");
+  fs::create_symlink(".", odd + "/loop");
+  fs::create_symlink(folder.path(), odd + "/up");
+  const auto judged = judge({harness::fixture("judged"), odd});
+  std::vector<std::string> got;
+  for (const std::string& line : lines(judged.out)) got.push_back(verdict(line));
+  const std::vector<std::string> expected = {
+      "1: OK",
+      "2: OK",
+      "10: OK",
+      "fifo: no input: " + odd + "/fifo.in is a FIFO",
+      "fifo-answer: no answer: " + odd + "/fifo-answer.ans is a FIFO",
+      "folder: no answer: " + odd + "/folder.ans is a folder",
+      "group/3: OK",
+      "in-link: OK",
+      "in-link-target: OK",
+      "line\\nfeed: OK",
+      "no-answer: no answer: no file " + odd + "/no-answer.ans",
+      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + folder.path() +
+          "/outside.in)",
+      "up: no input: the folder " + odd + "/up leads out of the case folder (to " + folder.path() + ")",
+      "zero: no answer: " + odd + "/zero.ans leads out of the case folder (to /dev/zero)",
+      "14 cases: 7 OK, 4 no answer, 3 no input",
+  };
+  EXPECT_EQ(got, expected) << judged.out;
+  EXPECT_EQ(judged.status, 1);
+  EXPECT_EQ(judged.err, "");
+}
+
+TEST(JudgeHostile, UnreadableInputStillGivesTheSummary) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (geteuid() == 0) GTEST_SKIP() << "root reads a file of any mode";
+  Scratch folder;
+  folder.write("locked.in", "1 5\n");
+  folder.write("locked.ans", "5\r\n");
+  fs::permissions(folder / "locked.in", fs::perms::none);
+  const auto judged = judge({harness::fixture("judged"), folder.path()});
+  EXPECT_EQ(judged.out,
+            "locked: no input: cannot read " + folder.path() + "/locked.in: Permission denied\n1 case: 1 no input\n");
+  EXPECT_EQ(judged.status, 1);
 }
 
 }  // namespace

@@ -78,13 +78,20 @@ void walk_folder(Walk& walk, const fs::path& folder, const std::string& prefix) 
     walk.cases->push_back(std::move(unlisted));
     return;
   }
+  // A case sorts by its name: "fifo" before "fifo-answer", whatever the
+  // bytes after the names.
+  const auto sort_name = [](const fs::path& entry) {
+    return entry.extension() == ".in" ? entry.stem().string() : entry.filename().string();
+  };
   std::sort(entries.begin(), entries.end(),
-            [](const fs::path& a, const fs::path& b) { return natural_less(a.filename().string(), b.filename().string()); });
+            [&](const fs::path& a, const fs::path& b) { return natural_less(sort_name(a), sort_name(b)); });
   for (const fs::path& entry : entries) {
     const std::string file_name = entry.filename().string();
     const bool link = fs::is_symlink(entry, error);
     const bool is_folder = fs::is_directory(entry, error);
-    if (is_folder) {
+    if (is_folder && entry.extension() == ".ans") {
+      continue;  // an answer's place, said of its case
+    } else if (is_folder) {
       const std::string out = link ? leads_out(walk, entry) : "";
       if (out.empty()) {
         walk_folder(walk, entry, prefix + file_name + "/");
