@@ -2,6 +2,7 @@
 // fixture (an answer, a wrong one, one cut short, a run-time error, a spin
 // past the time limit, a growth past the memory limit), the summary and exit
 // status, the shipped examples all OK, and the first difference located.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <string>
 #include <vector>
 
+#include "cases.hpp"
 #include "compare.hpp"
 #include "expect.hpp"
 #include "run.hpp"
@@ -364,6 +367,253 @@ TEST(JudgeHostile, UnreadableInputStillGivesTheSummary) {
   EXPECT_EQ(judged.out,
             "locked: no input: cannot read " + folder.path() + "/locked.in: Permission denied\n1 case: 1 no input\n");
   EXPECT_EQ(judged.status, 1);
+}
+
+}  // namespace
+
+// ---- Problem packages, validators, token comparison, reports, jobs ----
+
+namespace {
+
+// A problem package: samples, and secret cases in two groups, which the
+// hostile fixture answers with the number its input gives. Beside data/, a
+// folder whose files are not cases.
+void write_package(const Scratch& folder) {
+  const auto add = [&](const std::string& name, const std::string& input, const std::string& answer) {
+    folder.write("problem/data/" + name + ".in", input);
+    folder.write("problem/data/" + name + ".ans", answer);
+  };
+  add("sample/1", "answer 4\n", "4\n");
+  add("sample/2", "answer 5\n", "6\n");
+  add("secret/group10/1", "answer 7\n", "7\n");
+  add("secret/group2/10", "answer 8\n", "5\n");
+  add("secret/group2/9", "answer 1 broken\n", "1\n");
+  add("secret/group2/crash", "status 3\n", "1\n");
+  add("secret/group2/quiet", "answer 8 mute\n", "5\n");
+  folder.write("problem/problem.yaml", "name: sum\n");
+  folder.write("problem/submissions/accepted/1.in", "not a case\n");
+}
+
+TEST(JudgePackage, ValidatorOnAProblemFolder) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  Scratch folder;
+  write_package(folder);
+  const auto judged = judge({"--validator", harness::fixture("validator"), harness::fixture("hostile"),
+                             folder / "problem"});
+  std::vector<std::string> got;
+  for (const std::string& line : lines(judged.out)) got.push_back(verdict(line));
+  const std::vector<std::string> expected = {
+      "sample/1: OK",
+      "sample/2: OK",
+      "secret/group2/9: validator error: exit status 1: this validator is broken",
+      "secret/group2/10: wrong answer: expected 5 give or take 1, got 8",
+      "secret/group2/crash: run-time error: exit status 3",
+      "secret/group2/quiet: wrong answer",
+      "secret/group10/1: OK",
+      "7 cases: 3 OK, 2 wrong answer, 1 run-time error, 1 validator error",
+  };
+  EXPECT_EQ(got, expected) << judged.out;
+  EXPECT_EQ(judged.status, 1);
+  EXPECT_EQ(judged.err, "");
+}
+
+// The exact comparison, the default, against the token comparisons.
+TEST(JudgePackage, TokenComparisonOnTheCommandLine) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  Scratch folder;
+  folder.write("lf.in", "1 5\n");
+  folder.write("lf.ans", "  5\n\n");
+  struct Row {
+    std::vector<std::string> options;
+    std::string verdict;
+  };
+  const std::vector<Row> rows = {
+      {{}, "lf: wrong answer at byte 1, line 1: expected 0x20, got '5'"},
+      {{"--tokens"}, "lf: OK"},
+      {{"--tokens", "--space-change-sensitive"},
+       "lf: wrong answer at white space at the start, line 1: expected \"  \", got \"\""},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = row.options;
+    args.push_back(harness::fixture("judged"));
+    args.push_back(folder.path());
+    const auto judged = judge(args);
+    ASSERT_FALSE(judged.out.empty()) << judged.err;
+    EXPECT_EQ(verdict(lines(judged.out)[0]), row.verdict);
+  }
+}
+
+TEST(JudgeCompare, Tokens) {
+  struct Row {
+    std::string output, answer;
+    judge::TokenRules rules;
+    std::string said;  // "" when alike
+  };
+  const judge::TokenRules loose, by_case{true, false}, by_space{false, true};
+  const std::vector<Row> rows = {
+      {"5\r\n", "5\n", loose, ""},
+      {"  1 \t 2\n\n", "1 2", loose, ""},
+      {"YES\n", "yes\n", loose, ""},
+      {"YES\n", "yes\n", by_case, "token 1, line 1: expected \"yes\", got \"YES\""},
+      {"1 2 3\n4", "1 2 3\n5", loose, "token 4, line 2: expected \"5\", got \"4\""},
+      {"1 2", "1 2 3", loose, "token 3, line 1: expected \"3\", got the end of the output"},
+      {"1 2 3 ", "1 2", loose, "token 3, line 1: expected the end of the output, got \"3\""},
+      {"12", "123", loose, "token 1, line 1: expected \"123\", got \"12\""},
+      {"", "", loose, ""},
+      {"\n", "", loose, ""},
+      {std::string(50, 'a'), std::string(49, 'a') + "b", loose,
+       "token 1, line 1: expected \"" + std::string(40, 'a') + "\"..., got \"" + std::string(40, 'a') + "\"..."},
+      {"x\x01y", "x\x02y", loose, "token 1, line 1: expected \"x\\x02y\", got \"x\\x01y\""},
+      {"1 2\n", "1 2\n", by_space, ""},
+      {"1  2\n", "1 2\n", by_space, "white space after token 1, line 1: expected \" \", got \"  \""},
+      {"1 2\r\n", "1 2\n", by_space, "white space after token 2, line 1: expected \"\\n\", got \"\\r\\n\""},
+      {"a 2\n", "A 2\n", by_space, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output + " | " + row.answer);
+    Scratch folder;
+    folder.write("out", row.output);
+    folder.write("ans", row.answer);
+    const int out = open((folder / "out").c_str(), O_RDONLY), ans = open((folder / "ans").c_str(), O_RDONLY);
+    const judge::Comparison got = judge::compare_tokens(out, ans, row.rules);
+    close(out);
+    close(ans);
+    EXPECT_EQ(got.same, row.said.empty());
+    EXPECT_EQ(got.said, row.said);
+  }
+}
+
+// compare_exact reads in pieces: it must say what first_difference and
+// describe say of the whole texts, also where the difference lies past a piece.
+TEST(JudgeCompare, ExactInPiecesAgreesWithTheWholeTexts) {
+  std::mt19937 random(26);
+  Scratch folder;
+  for (int round = 0; round < 200; ++round) {
+    std::string answer(random() % 3 == 0 ? 200000 + random() % 100000 : random() % 40, 'x');
+    for (char& c : answer) c = "ab\n\r"[random() % 4];
+    std::string output = answer;
+    switch (random() % 4) {
+      case 0: break;
+      case 1: if (!output.empty()) output[random() % output.size()] ^= 1; break;
+      case 2: output.resize(random() % (output.size() + 1)); break;
+      case 3: output += "\n"; break;
+    }
+    folder.write("out", output);
+    folder.write("ans", answer);
+    const int out = open((folder / "out").c_str(), O_RDONLY), ans = open((folder / "ans").c_str(), O_RDONLY);
+    const judge::Comparison got = judge::compare_exact(out, ans);
+    close(out);
+    close(ans);
+    const judge::Difference whole = judge::first_difference(output, answer);
+    ASSERT_EQ(got.same, whole.same) << round;
+    if (!whole.same) {
+      ASSERT_EQ(got.said, judge::describe(whole, output, answer)) << round;
+    }
+  }
+}
+
+TEST(JudgeCases, NaturalOrder) {
+  const std::vector<std::string> sorted = {"", "1", "01", "001", "2", "9", "10", "10a", "10b", "11", "a", "a1", "a2", "a10", "a10b", "b", "b1x", "b01"};
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    for (std::size_t j = 0; j < sorted.size(); ++j)
+      EXPECT_EQ(judge::natural_less(sorted[i], sorted[j]), i < j) << '"' << sorted[i] << "\" \"" << sorted[j] << '"';
+}
+
+TEST(JudgeCases, Shown) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"plain name", "plain name"}, {"line\nfeed", "line\\nfeed"}, {"cr\r", "cr\\r"},       {"tab\t", "tab\\t"},
+      {"back\\slash", "back\\\\slash"}, {"\x7f\x80\xff", "\\x7f\\x80\\xff"}, {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const auto& [text, want] : rows) EXPECT_EQ(judge::shown(text), want);
+}
+
+TEST(Judge, OptionsInBothForms) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  const std::string ok = cases + "/ok.in";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--time-limit=1", harness::fixture("judged"), ok},
+                                             {"--memory-limit=64", "--output-limit=1", harness::fixture("judged"), ok},
+                                             {"--jobs=1", harness::fixture("judged"), ok},
+                                             {"--tokens", "--case-sensitive", harness::fixture("judged"), ok}}) {
+    const auto judged = judge(args);
+    EXPECT_EQ(judged.status, 0) << args[0] << judged.err;
+    EXPECT_EQ(lines(judged.out).back(), "1 case: 1 OK");
+  }
+  struct Row {
+    std::vector<std::string> args;
+    std::string err_start;
+  };
+  const std::vector<Row> rows = {
+      {{"--jobs", "100000", harness::fixture("judged"), ok}, "conrt-judge: --jobs 100000: only "},
+      {{"--jobs", "1.5", harness::fixture("judged"), ok}, "conrt-judge: --jobs needs a whole number"},
+      {{"--case-sensitive", harness::fixture("judged"), ok}, "conrt-judge: --case-sensitive and"},
+      {{"--tokens", "--validator", harness::fixture("validator"), harness::fixture("judged"), ok},
+       "conrt-judge: --tokens and --validator exclude each other"},
+      {{"--validator", "/nonexistent", harness::fixture("judged"), ok}, "conrt-judge: no validator program"},
+      {{"--by-name=yes", harness::fixture("judged"), ok}, "conrt-judge: --by-name takes no value"},
+      {{"--junit", "/nonexistent/report.xml", harness::fixture("judged"), ok}, "conrt-judge: cannot write"},
+      {{"--frobnicate=1", harness::fixture("judged"), ok}, "conrt-judge: unknown option --frobnicate"},
+  };
+  for (const Row& row : rows) {
+    const auto judged = judge(row.args);
+    EXPECT_EQ(judged.status, 2) << row.err_start;
+    EXPECT_EQ(judged.out, "");
+    EXPECT_EQ(judged.err.substr(0, row.err_start.size()), row.err_start);
+  }
+}
+
+// The verdicts and the summary of cases run side by side are those of the
+// cases run one by one, in the same order.
+TEST(Judge, JobsSideBySide) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  const int jobs = std::min(3, processors_at_hand());
+  const std::vector<std::string> common = {"--time-limit", "0.5", "--memory-limit", "32", harness::fixture("judged"),
+                                           cases};
+  std::vector<std::string> side_by_side = {"--jobs", std::to_string(jobs)};
+  side_by_side.insert(side_by_side.end(), common.begin(), common.end());
+  const auto one = judge(common), several = judge(side_by_side);
+  std::vector<std::string> one_verdicts, several_verdicts;
+  for (const std::string& line : lines(one.out)) one_verdicts.push_back(verdict(line));
+  for (const std::string& line : lines(several.out)) several_verdicts.push_back(verdict(line));
+  EXPECT_EQ(several_verdicts, one_verdicts);
+  EXPECT_EQ(several.status, one.status);
+}
+
+TEST(Judge, JobsPinEachProgramToOneProcessor) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "the hostile fixture works through Linux calls, the same in either build";
+  Scratch folder;
+  for (const char* name : {"a", "b", "c"}) {
+    folder.write(std::string(name) + ".in", "processors 0\n");
+    folder.write(std::string(name) + ".ans", "1\n");
+  }
+  const auto judged = judge({"--jobs", std::to_string(std::min(2, processors_at_hand())), harness::fixture("hostile"),
+                             folder.path()});
+  EXPECT_EQ(lines(judged.out).back(), "3 cases: 3 OK") << judged.out;
+}
+
+TEST(Judge, JunitReport) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  Scratch folder;
+  const auto judged = judge({"--junit", folder / "report.xml", "--time-limit", "0.5", "--memory-limit", "32",
+                             harness::fixture("judged"), cases + "/ok.in", cases + "/wrong.in"});
+  EXPECT_EQ(judged.status, 1);
+  const std::string report = read_text(folder / "report.xml");
+  const std::vector<std::string> pieces = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"2\" failures=\"1\" errors=\"0\">\n",
+      "<testsuite name=\"conrt-judge\" tests=\"2\" failures=\"1\" errors=\"0\" time=\"",
+      "<testcase classname=\"conrt-judge\" name=\"ok\" time=\"",
+      "<testcase classname=\"conrt-judge\" name=\"wrong\" time=\"",
+      "<failure type=\"wrong answer\" message=\"wrong answer at byte 1, line 1: expected '5', got '6' (",
+      "</testsuite>\n</testsuites>\n",
+  };
+  std::size_t at = 0;
+  for (const std::string& piece : pieces) {
+    const std::size_t found = report.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << piece << "\n" << report;
+    at = found + piece.size();
+  }
+  EXPECT_GT(judge_peak_kib(report), 0);
 }
 
 }  // namespace
