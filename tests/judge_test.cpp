@@ -43,7 +43,8 @@ std::vector<std::string> lines(const std::string& text) {
 // The verdict without the time and memory it took, " (0.004 s, 2.5 MiB)".
 std::string verdict(const std::string& line) {
   const std::size_t note = line.rfind(" (");
-  const bool usage_note = note != std::string::npos && line.size() > 5 && line.compare(line.size() - 5, 5, " MiB)") == 0 &&
+  const bool usage_note = note != std::string::npos && line.size() > 5 &&
+                          line.compare(line.size() - 5, 5, " MiB)") == 0 &&
                           line.find(" s, ", note) != std::string::npos;
   return usage_note ? line.substr(0, note) : line;
 }
@@ -233,7 +234,11 @@ TEST(JudgeHostile, ProgramsAgainstTheirJudge) {
       // Caught while the tree runs: at its end the verdict would be the time limit.
       {"tree", "tree 200", "", {"--memory-limit", "64", "--time-limit", "20"}, "memory limit: over 64.0 MiB", 16384},
       {"flood", "flood 257 0", "", {}, "output limit: over 256.0 MiB", 16384},
-      {"flood within the limit", "flood 256 0", "", {}, "wrong answer at byte 1, line 1: expected the end of the output, got 0x0a",
+      {"flood within the limit",
+       "flood 256 0",
+       "",
+       {},
+       "wrong answer at byte 1, line 1: expected the end of the output, got 0x0a",
        16384},
       {"flood and a failure", "flood 200 1", "", {}, "run-time error: exit status 1", 16384},
       {"forged message",
@@ -244,11 +249,19 @@ TEST(JudgeHostile, ProgramsAgainstTheirJudge) {
        "message comes from another program or another build of it)",
        16384},
       {"forged message too long to be one", "forged 100 300", "", {}, "run-time error: exit status 1", 16384},
-      {"closed output", "closed 5", "5\n", {}, "wrong answer at byte 1, line 1: expected '5', got the end of the output",
+      {"closed output",
+       "closed 5",
+       "5\n",
+       {},
+       "wrong answer at byte 1, line 1: expected '5', got the end of the output",
        16384},
       {"status 127", "status 127", "", {}, "run-time error: exit status 127", 16384},
-      {"kills its supervisor", "parent 5", "5\n", {},
-       "judge error: the case's supervisor ended killed by signal 9 (SIGKILL) before its verdict", 16384},
+      {"kills its supervisor",
+       "parent 5",
+       "5\n",
+       {},
+       "judge error: the case's supervisor ended killed by signal 9 (SIGKILL) before its verdict",
+       16384},
   };
   const std::string program = harness::fixture("hostile");
   for (const Row& row : rows) {
@@ -299,8 +312,8 @@ TEST(JudgeHostile, HugeAnswerIsNotChargedToTheProgram) {
   folder.write("big.ans", "5\r\n");
   // 100 MiB more, of a sparse file: compared in pieces, never held.
   fs::resize_file(folder / "big.ans", std::uintmax_t{100} << 20);
-  const auto judged = judge({"--memory-limit", "64", "--junit", folder / "report.xml", harness::fixture("judged"),
-                             folder.path()});
+  const auto judged =
+      judge({"--memory-limit", "64", "--junit", folder / "report.xml", harness::fixture("judged"), folder.path()});
   const auto got = lines(judged.out);
   ASSERT_EQ(got.size(), 2u) << judged.out;
   EXPECT_EQ(verdict(got[0]), "big: wrong answer at byte 4, line 2: expected 0x00, got the end of the output");
@@ -345,8 +358,7 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
       "in-link-target: OK",
       "line\\nfeed: OK",
       "no-answer: no answer: no file " + odd + "/no-answer.ans",
-      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + folder.path() +
-          "/outside.in)",
+      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + folder.path() + "/outside.in)",
       "up: no input: the folder " + odd + "/up leads out of the case folder (to " + folder.path() + ")",
       "zero: no answer: " + odd + "/zero.ans leads out of the case folder (to /dev/zero)",
       "14 cases: 7 OK, 4 no answer, 3 no input",
@@ -398,8 +410,8 @@ TEST(JudgePackage, ValidatorOnAProblemFolder) {
   SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   Scratch folder;
   write_package(folder);
-  const auto judged = judge({"--validator", harness::fixture("validator"), harness::fixture("hostile"),
-                             folder / "problem"});
+  const auto judged =
+      judge({"--validator", harness::fixture("validator"), harness::fixture("hostile"), folder / "problem"});
   std::vector<std::string> got;
   for (const std::string& line : lines(judged.out)) got.push_back(verdict(line));
   const std::vector<std::string> expected = {
@@ -494,7 +506,9 @@ TEST(JudgeCompare, ExactInPiecesAgreesWithTheWholeTexts) {
     std::string output = answer;
     switch (random() % 4) {
       case 0: break;
-      case 1: if (!output.empty()) output[random() % output.size()] ^= 1; break;
+      case 1:
+        if (!output.empty()) output[random() % output.size()] ^= 1;
+        break;
       case 2: output.resize(random() % (output.size() + 1)); break;
       case 3: output += "\n"; break;
     }
@@ -513,7 +527,8 @@ TEST(JudgeCompare, ExactInPiecesAgreesWithTheWholeTexts) {
 }
 
 TEST(JudgeCases, NaturalOrder) {
-  const std::vector<std::string> sorted = {"", "1", "01", "001", "2", "9", "10", "10a", "10b", "11", "a", "a1", "a2", "a10", "a10b", "b", "b1x", "b01"};
+  const std::vector<std::string> sorted = {"",   "1", "01", "001", "2",   "9",    "10", "10a", "10b",
+                                           "11", "a", "a1", "a2",  "a10", "a10b", "b",  "b1x", "b01"};
   for (std::size_t i = 0; i < sorted.size(); ++i)
     for (std::size_t j = 0; j < sorted.size(); ++j)
       EXPECT_EQ(judge::natural_less(sorted[i], sorted[j]), i < j) << '"' << sorted[i] << "\" \"" << sorted[j] << '"';
@@ -521,8 +536,13 @@ TEST(JudgeCases, NaturalOrder) {
 
 TEST(JudgeCases, Shown) {
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"plain name", "plain name"}, {"line\nfeed", "line\\nfeed"}, {"cr\r", "cr\\r"},       {"tab\t", "tab\\t"},
-      {"back\\slash", "back\\\\slash"}, {"\x7f\x80\xff", "\\x7f\\x80\\xff"}, {std::string("nul\0", 4), "nul\\x00"},
+      {"plain name", "plain name"},
+      {"line\nfeed", "line\\nfeed"},
+      {"cr\r", "cr\\r"},
+      {"tab\t", "tab\\t"},
+      {"back\\slash", "back\\\\slash"},
+      {"\x7f\x80\xff", "\\x7f\\x80\\xff"},
+      {std::string("nul\0", 4), "nul\\x00"},
   };
   for (const auto& [text, want] : rows) EXPECT_EQ(judge::shown(text), want);
 }
@@ -587,8 +607,8 @@ TEST(Judge, JobsPinEachProgramToOneProcessor) {
     folder.write(std::string(name) + ".in", "processors 0\n");
     folder.write(std::string(name) + ".ans", "1\n");
   }
-  const auto judged = judge({"--jobs", std::to_string(std::min(2, processors_at_hand())), harness::fixture("hostile"),
-                             folder.path()});
+  const auto judged =
+      judge({"--jobs", std::to_string(std::min(2, processors_at_hand())), harness::fixture("hostile"), folder.path()});
   EXPECT_EQ(lines(judged.out).back(), "3 cases: 3 OK") << judged.out;
 }
 

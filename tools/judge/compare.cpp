@@ -126,8 +126,8 @@ Comparison compare_tokens(int output_fd, int answer_fd, const TokenRules& rules)
     const Excerpt output_space = output.white_run(), answer_space = answer.white_run();
     if (rules.space_change_sensitive &&
         (output_space.start != answer_space.start || output_space.longer || answer_space.longer)) {
-      const std::string where = token == 1 ? "white space at the start" : "white space after token " +
-                                                                              std::to_string(token - 1);
+      const std::string where =
+          token == 1 ? "white space at the start" : "white space after token " + std::to_string(token - 1);
       return {false, where + ", line " + std::to_string(line) + ": expected " + answer_space.text() + ", got " +
                          output_space.text()};
     }

@@ -89,10 +89,10 @@ constexpr std::string_view help =
 }
 
 struct Options {
-  double time_limit = 2;       // seconds
-  double memory_limit = 256;   // MiB
-  double output_limit = 256;   // MiB
-  int jobs = 0;                // 0: one case at a time, on any processor
+  double time_limit = 2;      // seconds
+  double memory_limit = 256;  // MiB
+  double output_limit = 256;  // MiB
+  int jobs = 0;               // 0: one case at a time, on any processor
   bool by_name = false;
   bool tokens = false;
   judge::TokenRules rules;
@@ -234,7 +234,7 @@ int open_case_file(const fs::path& path, std::string* problem) {
                                : "cannot read " + shown(path.string()) + ": " + std::strerror(errno);
     return -1;
   }
-  struct stat status{};
+  struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     *problem = shown(path.string()) + " is " + kind_of_file(status.st_mode);
     close(fd);
@@ -245,7 +245,7 @@ int open_case_file(const fs::path& path, std::string* problem) {
 }
 
 std::uint64_t file_size(int fd) {
-  struct stat status{};
+  struct stat status {};
   return fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
@@ -313,8 +313,8 @@ Naming name_message(const std::string& program, const std::string& message, int 
     const symbolize::Place& place = named.places.front().front();
     char address[16];
     std::snprintf(address, sizeof address, "$%08X", named.message.place);
-    return {true, "run-time error " + std::to_string(named.message.number) + " at " + address + ": " +
-                      place.function + " at " + place.file_line};
+    return {true, "run-time error " + std::to_string(named.message.number) + " at " + address + ": " + place.function +
+                      " at " + place.file_line};
   } catch (const std::exception& error) {
     return {false, std::string("the symbolizer failed: ") + error.what()};
   }
@@ -419,7 +419,7 @@ struct FeedbackFolder {
   std::string message() const {
     const int fd = open((path + "/judgemessage.txt").c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return "";
-    struct stat status{};
+    struct stat status {};
     const std::string line = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? first_line(fd) : "";
     close(fd);
     return line;
@@ -447,8 +447,8 @@ Verdict validate(const judge::Case& one, int output_fd, const Setting& setting, 
   if (said.empty() && file_size(err.fd) > 0) said = first_line(err.fd);
   const std::string note = said.empty() ? "" : ": " + said;
   if (run.exec_error != 0)
-    return {"validator error", "validator error: cannot run " + shown(options.validator) + ": " +
-                                   std::strerror(run.exec_error)};
+    return {"validator error",
+            "validator error: cannot run " + shown(options.validator) + ": " + std::strerror(run.exec_error)};
   if (run.timed_out)
     return {"validator error", "validator error: over its time limit of " + seconds_text(limits.seconds)};
   if (WIFSIGNALED(run.status))
@@ -463,7 +463,7 @@ Verdict judge_case(const judge::Case& one, const std::string& program, const Set
   if (!one.refused_kind.empty()) return {one.refused_kind, one.refused_line};
   const Options& options = setting.options;
   std::string problem;
-  struct stat status{};
+  struct stat status {};
   if (stat(program.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(program.c_str(), X_OK) != 0)
     return {"no program", "no program " + shown(program)};
   File input(open_case_file(one.input, &problem));
@@ -485,8 +485,7 @@ Verdict judge_case(const judge::Case& one, const std::string& program, const Set
   if (output_signal || file_size(out.fd) > limits.output_bytes || file_size(err.fd) > limits.output_bytes)
     return verdict("output limit", "output limit: over " + mib_text(options.output_limit * 1024) + usage_note);
   if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
-    return verdict("run-time error",
-                   run_error_verdict(program, run, out.fd, err.fd, setting.peak_kib) + usage_note);
+    return verdict("run-time error", run_error_verdict(program, run, out.fd, err.fd, setting.peak_kib) + usage_note);
   if (!options.validator.empty()) {
     Verdict validated = validate(one, out.fd, setting, usage_note);
     validated.seconds = run.seconds;
@@ -512,8 +511,8 @@ long own_peak_kib() {
   return resources.ru_maxrss;
 }
 
-[[noreturn]] void supervise(const judge::Case& one, const std::string& program, const Options& options,
-                            int processor, int report_fd) {
+[[noreturn]] void supervise(const judge::Case& one, const std::string& program, const Options& options, int processor,
+                            int report_fd) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
   long symbolizer_peak = 0;
   Verdict verdict;
@@ -600,8 +599,8 @@ void write_junit(const Options& options, const std::vector<judge::Case>& cases, 
   }
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", seconds);
-  const std::string counts = "tests=\"" + std::to_string(reports.size()) + "\" failures=\"" +
-                             std::to_string(failures) + "\" errors=\"" + std::to_string(errors) + "\"";
+  const std::string counts = "tests=\"" + std::to_string(reports.size()) + "\" failures=\"" + std::to_string(failures) +
+                             "\" errors=\"" + std::to_string(errors) + "\"";
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites " + counts + ">\n";
   xml += "  <testsuite name=\"conrt-judge\" " + counts + " time=\"" + time + "\">\n";
   xml += "    <properties>\n      <property name=\"program\" value=\"" + xml_text(shown(options.program)) + "\"/>\n";
@@ -609,8 +608,8 @@ void write_junit(const Options& options, const std::vector<judge::Case>& cases, 
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const Verdict& verdict = reports[i].verdict;
     std::snprintf(time, sizeof time, "%.3f", verdict.seconds);
-    xml += "    <testcase classname=\"conrt-judge\" name=\"" + xml_text(shown(cases[i].name)) + "\" time=\"" + time +
-           "\"";
+    xml +=
+        "    <testcase classname=\"conrt-judge\" name=\"" + xml_text(shown(cases[i].name)) + "\" time=\"" + time + "\"";
     if (verdict.kind == "OK") {
       xml += "/>\n";
       continue;
@@ -652,7 +651,7 @@ int main(int argc, char** argv) {
   // Processes orphaned below a supervisor that was itself killed come here.
   judge::become_reaper();
   signal(SIGPIPE, SIG_IGN);
-  struct sigaction on_interrupt{};
+  struct sigaction on_interrupt {};
   on_interrupt.sa_handler = note_interrupt;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &on_interrupt, nullptr);
 
@@ -711,8 +710,8 @@ int main(int argc, char** argv) {
   }
   judge::end_descendants();
 
-  const std::vector<std::string> order = {"OK",           "wrong answer", "run-time error", "time limit",
-                                          "memory limit", "output limit", "no answer",      "no input",
+  const std::vector<std::string> order = {"OK",           "wrong answer",    "run-time error", "time limit",
+                                          "memory limit", "output limit",    "no answer",      "no input",
                                           "no program",   "validator error", "judge error"};
   std::string summary = std::to_string(cases.size()) + (cases.size() == 1 ? " case:" : " cases:");
   const char* separator = " ";

@@ -11,10 +11,10 @@
 namespace judge {
 
 struct Limits {
-  double seconds = 2;      // wall-clock; the processor time ends a second after it
-  long memory_kib = 0;     // the tree's resident memory; 0 for none
+  double seconds = 2;       // wall-clock; the processor time ends a second after it
+  long memory_kib = 0;      // the tree's resident memory; 0 for none
   rlim_t output_bytes = 0;  // the longest file the program may write; 0 for no limit
-  int processor = -1;      // the one processor it runs on, -1 for any
+  int processor = -1;       // the one processor it runs on, -1 for any
 };
 
 struct Run {
