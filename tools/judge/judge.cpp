@@ -664,6 +664,7 @@ int main(int argc, char** argv) {
   long peak_kib = 0;
   std::map<std::string, int> counts;
   while (printed < cases.size()) {
+    if (interrupted) end_interrupted(running);
     while (running.size() < static_cast<std::size_t>(slots) && next < cases.size()) {
       const int slot = static_cast<int>(std::find(slot_busy.begin(), slot_busy.end(), false) - slot_busy.begin());
       const int processor = options.jobs > 0 ? cpus[static_cast<std::size_t>(slot)] : -1;
@@ -680,10 +681,10 @@ int main(int argc, char** argv) {
       slot_busy[static_cast<std::size_t>(slot)] = true;
       running[pid] = {next++, slot, channel[0]};
     }
-    if (interrupted) end_interrupted(running);
     int status = 0;
     const pid_t done = waitpid(-1, &status, 0);
-    if (done < 0) continue;  // interrupted, or (never) no child
+    if (done < 0 && errno == ECHILD) give_up("lost the cases' supervisors");
+    if (done < 0) continue;  // interrupted
     const auto found = running.find(done);
     if (found == running.end()) continue;  // an orphan, reaped
     const Supervisor supervisor = found->second;
