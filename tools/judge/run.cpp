@@ -84,6 +84,12 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
     run.exec_error = errno;
     return run;
   }
+  // SIGCHLD held back, to be waited for: the end of the program is seen at
+  // once, not at the next look, and its time is its own.
+  sigset_t child_ended, before;
+  sigemptyset(&child_ended);
+  sigaddset(&child_ended, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child_ended, &before);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) exec_child(argv, input, output, error, limits, report[1]);
@@ -91,6 +97,7 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
   if (pid < 0) {
     run.exec_error = errno;
     close(report[0]);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return run;
   }
   setpgid(pid, pid);
@@ -115,10 +122,11 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
       }
       break;
     }
-    nanosleep(&pause, nullptr);
+    sigtimedwait(&child_ended, nullptr, &pause);
     pause.tv_nsec = std::min(pause.tv_nsec * 2, 5000000L);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   end_descendants();
   if (run.exec_error != 0) return run;
 
