@@ -290,6 +290,36 @@ TEST(JudgeHostile, ProgramsAgainstTheirJudge) {
   }
 }
 
+// A judge stopped while a case runs kills the case's processes before it
+// exits, the escaped one among them.
+TEST(JudgeHostile, InterruptedJudgeLeavesNoProcess) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "the hostile fixture works through Linux calls, the same in either build";
+  Scratch folder;
+  const std::string ids = folder / "ids";
+  folder.write("escape.in", "escape 5 " + ids + "\n");
+  folder.write("escape.ans", "5\n");
+  std::vector<std::string> args = {SUITE_JUDGE, "--time-limit", "60", harness::fixture("hostile"), folder.path()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t judge_pid = fork();
+  if (judge_pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(judge_pid, 0);
+  for (int tries = 0; tries < 5000 && read_text(ids).empty(); ++tries) usleep(1000);
+  ASSERT_FALSE(read_text(ids).empty()) << "the escaping process never started";
+  kill(judge_pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(judge_pid, &status, 0), judge_pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  EXPECT_EQ(alive(ids), 0) << "processes of the case outlived the judge";
+}
+
 TEST(JudgeHostile, ProcessorTimeOfAProgramThatIgnoresItsSignal) {
   SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   if (harness::bundled()) GTEST_SKIP() << "the hostile fixture works through Linux calls, the same in either build";

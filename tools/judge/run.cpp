@@ -17,6 +17,9 @@
 namespace judge {
 namespace {
 
+// The processor time a run may take: the whole seconds of its time limit and one more.
+rlim_t processor_seconds(const Limits& limits) { return static_cast<rlim_t>(limits.seconds) + 1; }
+
 // In the child: the program's streams, limits and processor, then the
 // program. A failure to start is told through `report` (closed on exec).
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, int input, int output, int error,
@@ -32,7 +35,7 @@ namespace {
   // The processor time ends a second after the wall-clock limit: a backstop
   // for a program the kill at the limit would find too late. SIGXCPU at the
   // soft limit, SIGKILL a second later for one that ignores it.
-  const rlim_t cpu = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+  const rlim_t cpu = processor_seconds(limits);
   const rlimit cpu_limit = {cpu, cpu + 1};
   setrlimit(RLIMIT_CPU, &cpu_limit);
   const rlimit no_core = {0, 0};
@@ -143,7 +146,7 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
   if (WIFSIGNALED(run.status) && !killed) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    const double soft = std::ceil(limits.seconds) + 1;
+    const double soft = static_cast<double>(processor_seconds(limits));
     if (WTERMSIG(run.status) == SIGXCPU || (WTERMSIG(run.status) == SIGKILL && cpu >= soft)) run.timed_out = true;
   }
   return run;
