@@ -310,6 +310,7 @@ Naming name_message(const std::string& program, const std::string& message, int 
     const std::string problem = symbolize::symbolize_output(program, message, &named);
     if (!problem.empty()) return {false, problem};
     if (named.message.number % 256 != status) return {false, "its number does not match the exit status"};
+    if (named.places.empty() || named.places.front().empty()) return {false, "the symbolizer named no place"};
     const symbolize::Place& place = named.places.front().front();
     char address[16];
     std::snprintf(address, sizeof address, "$%08X", named.message.place);

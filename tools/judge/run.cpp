@@ -110,11 +110,19 @@ Run run_tree(const std::vector<std::string>& argv, int input, int output, int er
   rusage usage{};
   bool killed = false;
   timespec pause = {0, 200000};
+  // The tree is found anew through all of /proc every tree_look_ms, its
+  // known processes' memory read at every look between.
+  constexpr double tree_look_ms = 50;
+  std::vector<Process> tree;
+  double tree_found_at = -tree_look_ms;
   for (;;) {
     const pid_t done = wait4(pid, &run.status, WNOHANG, &usage);
     if (done == pid || (done < 0 && errno != EINTR)) break;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::vector<Process> tree = descendants(getpid());
+    if (elapsed * 1000 - tree_found_at >= tree_look_ms) {
+      tree = descendants(getpid());
+      tree_found_at = elapsed * 1000;
+    }
     run.peak_kib = std::max(run.peak_kib, tree_memory_kib(tree));
     run.timed_out = elapsed > limits.seconds;
     run.over_memory = !run.timed_out && limits.memory_kib > 0 && run.peak_kib > limits.memory_kib;
