@@ -51,7 +51,7 @@ help: ## these targets, one line each
 	@awk -F':.*## ' '/^[a-z][a-z-]*:.*## / { printf "  make %-14s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
 
 # `make bundle` writes each program as one self-contained source file,
-# build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
+# build/bundle/<program>.cpp, that `g++ -std=c++17 -O2 <file>` alone compiles.
 bundle: ## each program as one self-contained source file, build/bundle/<program>.cpp
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
@@ -69,7 +69,7 @@ EXE := $(if $(filter windows,$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
 WINE_RETRY = $(if $(filter windows,$(PRESET)),--repeat until-pass:2)
 
-test: build-all ## builds and runs the whole test suite (a cross preset: see README, "Platforms")
+test: build-all ## builds and runs the whole test suite (a cross preset: see docs/testing.md, "Other platforms")
 ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
 else

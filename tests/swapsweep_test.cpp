@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <iostream>
 #include <random>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,8 +202,7 @@ TEST(SwapsweepOrder, OneLargeGroup) {
 
 // Groups of sizes where the way of building their arrangement changes: the
 // commonest pair, the byte-tracked arrangement up to 256 members and the
-// rebuilt one beyond, turns by reciprocal up to 4096 queued and by division
-// beyond.
+// rebuilt one beyond, and long queues.
 TEST(SwapsweepOrder, GroupSizesAtTheLimits) {
   std::mt19937_64 random(3);
   for (const int members : {2, 3, 255, 256, 257, 4096, 4097, 4300}) {
@@ -236,7 +234,7 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
     if (std::all_of(position.begin(), position.end(),
                     [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
       const std::vector<std::int32_t> narrow(position.begin(), position.end());
-      ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "round " << round;
+      ASSERT_EQ(swapsweep::exchange_order(swapsweep::View<std::int32_t>(narrow)), literal) << "round " << round;
     }
 
     std::vector<std::uint32_t> stable(position.size());

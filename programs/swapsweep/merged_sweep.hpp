@@ -6,20 +6,20 @@
 // order.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "radix.hpp"
+#include "view.hpp"
+#include "word_bits.hpp"
 
 namespace swapsweep {
 
 // The sweep over the starts and the ends, each sorted apart as `Key`s: their
 // distances from `low`, the smallest position, all below 2^bits.
 template <typename Key, typename Position>
-std::int64_t sweep_sorted_apart(std::span<const Position> position, Position low, int bits) {
+std::int64_t sweep_sorted_apart(View<Position> position, Position low, int bits) {
   const std::size_t pairs = position.size() / 2;
   const auto key = [low](Position p) {
     return static_cast<Key>(static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(low));
@@ -57,7 +57,7 @@ std::int64_t sweep_sorted_apart(std::span<const Position> position, Position low
 // decides then) or the positions are more than 33 bits apart. Keys
 // are 32-bit where the spread allows: half the memory to fill and sort.
 template <typename Position>
-std::int64_t merged_sweep(std::span<const Position> position) {
+std::int64_t merged_sweep(View<Position> position) {
   if (position.size() < 2) return 0;
   Position low = position[0], high = position[0];
   for (const Position p : position) {
@@ -66,7 +66,7 @@ std::int64_t merged_sweep(std::span<const Position> position) {
   }
   const std::uint64_t spread = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
   if (spread >> 33 != 0) return -1;  // too far apart
-  const int bits = std::bit_width(spread);
+  const int bits = platform::bit_width(spread);
   return bits <= 32 ? sweep_sorted_apart<std::uint32_t>(position, low, bits)
                     : sweep_sorted_apart<std::uint64_t>(position, low, bits);
 }
