@@ -51,7 +51,7 @@ help: ## these targets, one line each
 	@awk -F':.*## ' '/^[a-z][a-z-]*:.*## / { printf "  make %-14s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
 
 # `make bundle` writes each program as one self-contained source file,
-# build/bundle/<program>.cpp, that `g++ -std=c++20 -O2 <file>` alone compiles.
+# build/bundle/<program>.cpp, that `g++ -std=c++17 -O2 <file>` alone compiles.
 bundle: ## each program as one self-contained source file, build/bundle/<program>.cpp
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle

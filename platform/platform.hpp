@@ -15,9 +15,9 @@ namespace platform {
 
 // A process's standard streams, by the numbers every system gives them.
 using Handle = int;
-constexpr Handle standard_input = 0;
-constexpr Handle standard_output = 1;
-constexpr Handle standard_error = 2;
+inline constexpr Handle standard_input = 0;
+inline constexpr Handle standard_output = 1;
+inline constexpr Handle standard_error = 2;
 
 // The checked runtime's streams are bytes as they are: no line-end or
 // end-of-file translation (on systems that have a text mode). The plain

@@ -18,6 +18,11 @@ constexpr int token_limit = 255;
 constexpr std::uint8_t end_marker = 26;  // Ctrl-Z: the end of the input, never consumed
 constexpr std::uint8_t last_blank = 32;  // bytes 0..32 other than the marker are blanks
 
+// A byte of a stream's buffer: an enumeration, so that it may alias nothing
+// but itself (unlike char, unsigned char and std::byte, which may alias
+// every object).
+enum class BufferByte : std::uint8_t {};
+
 struct Stream {
   int handle;
   bool console;  // output only: written out at every statement end
@@ -27,7 +32,7 @@ struct Stream {
   // output buffer then cannot change, as far as the compiler knows, any of
   // the program's variables or the stream's position, so they stay in
   // registers across a write.
-  char8_t buffer[buffer_size];
+  BufferByte buffer[buffer_size];
 };
 
 // The buffer's bytes as they are read.
@@ -114,7 +119,7 @@ inline void write_int(std::int32_t value, std::int32_t width) {
   using namespace detail;
   // One digit (the zeros of a grid) is one byte, as a write_char.
   if (static_cast<std::uint32_t>(value) <= 9 && pending == 0 && width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<char8_t>('0' + value);
+    output.buffer[output.position++] = static_cast<BufferByte>('0' + value);
     return;
   }
   const int length = decimal_length(value);
@@ -129,7 +134,7 @@ inline void write_int(std::int32_t value, std::int32_t width) {
 inline void write_char(char byte, std::int32_t width) {
   using namespace detail;
   if (pending == 0 && width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<char8_t>(byte);
+    output.buffer[output.position++] = static_cast<BufferByte>(byte);
     return;
   }
   write_char_in_full(byte, width);

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint8_t no_digit = 255;
 constexpr auto digit_values = [] {
   std::array<std::uint8_t, 256> values{};
-  values.fill(no_digit);
+  for (auto& value : values) value = no_digit;
   for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
   for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
   for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);

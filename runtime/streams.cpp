@@ -30,8 +30,8 @@ bool put(Stream& stream, const void* bytes, std::size_t count) {
   if (count <= static_cast<std::size_t>(buffer_size - stream.position)) {
     // The usual case, a number or a few bytes that fit: a short copy loop
     // beats a call of memcpy here.
-    char8_t* to = stream.buffer + stream.position;
-    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char8_t>(from[i]);
+    BufferByte* to = stream.buffer + stream.position;
+    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<BufferByte>(from[i]);
     stream.position += static_cast<int>(count);
     return true;
   }

@@ -18,7 +18,6 @@
 // and is remembered, so that the program can report it.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -31,8 +30,9 @@
 namespace reader {
 
 // `Source` is where the bytes come from; `Size` is the buffer's size.
-template <ByteSource Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
+template <class Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
 class Reader {
+  static_assert(is_byte_source<Source>, "a source has std::ptrdiff_t read(char*, std::size_t)");
   static_assert(Size > 0);
 
  public:
@@ -44,8 +44,10 @@ class Reader {
   // Reads one token into `into`; false, with `into` unchanged, when the read
   // failed. Inlined where it is called, for a token that lies wholly in the
   // buffer with the byte after it; the rest goes out of line.
-  template <std::signed_integral Int>
-  requires(sizeof(Int) <= sizeof(std::uint64_t)) [[gnu::always_inline]] inline bool read(Int& into) {
+  template <class Int>
+  [[gnu::always_inline]] inline bool read(Int& into) {
+    static_assert(std::is_integral_v<Int> && std::is_signed_v<Int> && sizeof(Int) <= sizeof(std::uint64_t),
+                  "reads a signed integer of up to 64 bits");
     if (failed_) return false;
     const char* at = buffer_ + start_;
     while (space(*at)) ++at;

@@ -15,8 +15,10 @@ namespace sortdown {
 // Reads signed 32-bit integers from `Source` (reader/source.hpp) through a
 // buffer of `size` bytes. The end of the input and a failed read both end the
 // input for good.
-template <reader::ByteSource Source = reader::Descriptor, std::size_t size = 65536>
+template <class Source = reader::Descriptor, std::size_t size = 65536>
 class Scanner {
+  static_assert(reader::is_byte_source<Source>, "a source has std::ptrdiff_t read(char*, std::size_t)");
+
  public:
   Scanner() = default;
   explicit Scanner(Source source) : source_(source) {}

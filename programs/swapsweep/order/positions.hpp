@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <span>
 #include <type_traits>
+
+#include "view.hpp"
 
 namespace swapsweep {
 
@@ -34,7 +35,7 @@ class Grown {
   std::size_t capacity() const { return capacity_; }
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
-  std::span<const T> span() const { return {data_, size_}; }
+  View<T> view() const { return {data_, size_}; }
 
   void reserve(std::size_t count) {
     if (count > capacity_) reallocate(count);
@@ -84,10 +85,10 @@ class Positions {
     }
   }
 
-  // Calls `work` with the positions as a span of 32-bit or of 64-bit ones.
+  // Calls `work` with the positions as a view of 32-bit or of 64-bit ones.
   template <typename Work>
   auto visit(Work work) const {
-    return wide_.empty() ? work(narrow_.span()) : work(wide_.span());
+    return wide_.empty() ? work(narrow_.view()) : work(wide_.view());
   }
 
  private:
