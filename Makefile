@@ -109,10 +109,14 @@ sanitize: ## the suite under AddressSanitizer and UndefinedBehaviorSanitizer (bu
 clang: ## the suite built by clang (build-clang/)
 	@$(MAKE) --no-print-directory test PRESET=clang
 
-# `make bench` prints one table: each program at its capacity against the time
-# needed just to read the same input, the read(2) floor, and for the heavy
-# programs a strong hand-written rival.
-bench: build-all ## one table: every program at its capacity against the read floor and its rival
+# `make bench` builds what it measures alone (the programs, their bundles by
+# g++ and clang++, the bench tools) and prints one table: each program at its
+# capacity with the spread of its runs, against the read(2) floor, a strong
+# hand-written rival (bench/run.sh says which), and its bundle by clang++
+# against the same by g++. RUNS=, CPUS=, ONLY= as bench/run.sh says.
+bench: ## one table: every program at its capacity against its rival, and its clang bundle against its g++ one
+	@$(QUIETLY) $(CONFIGURE)
+	@$(QUIETLY) cmake --build --preset $(PRESET) --target benchable
 	@bash bench/run.sh $(BUILD)
 
 # `make bench-scale` measures the heavy programs, their rivals and the floor

@@ -110,7 +110,12 @@ for program in $only; do
     fi
     mapfile -t lines < <("$build/bench/measure" "$(runs_for "$input")" "$input" "${binary[$program]}" \
       "${rival[$program]}" "$build/bench/floor")
-    row="$n ${lines[0]} ${lines[1]} ${lines[2]}"
+    # Each line: median, quartiles, peak; the plots take the median and the peak.
+    row="$n"
+    for line in "${lines[@]}"; do
+      read -r median _ _ peak <<<"$line"
+      row+=" $median $peak"
+    done
     echo "$row" >>"$data"
     # shellcheck disable=SC2086
     printf '%-11s %10s %9s %9s %9s %9s %9s %9s\n' "" $row
