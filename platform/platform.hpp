@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config.hpp"
+
 namespace platform {
 
 // ---- Standard handles ----
