@@ -51,6 +51,9 @@ std::vector<Program> suite() {
 
 const std::vector<Program> programs = suite();
 
+// A program in a test's name and messages: by its name.
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
 // The program's own output: everything before a run-time error message.
 std::string own_output(const Program& program, const std::string& out) {
   if (!program.checked) return out;
@@ -227,19 +230,19 @@ TEST(Faults, TheBuildListsEveryProgram) {
   }
 }
 
-TEST(Faults, EveryReadOrWriteMayFail) {
-  std::string not_run;  // the programs whose calls cannot be failed here, each with its reason
-  for (const auto& program : programs) {
-    if (const char* why = harness::failing_calls_unavailable(harness::program(program.name), {.fail_call = 1})) {
-      not_run += "\n  " + program.name + ": " + why;
-      continue;
-    }
-    SCOPED_TRACE(program.name);
-    count_down(program, harness::example_input(program.name));
-    count_down(program, bulk(program));
-  }
-  if (!not_run.empty()) GTEST_SKIP() << harness::emulated_platform() << ": programs not run:" << not_run;
+// One test per program: under an emulator each takes a run per call.
+class EveryReadOrWriteMayFail : public testing::TestWithParam<Program> {};
+
+TEST_P(EveryReadOrWriteMayFail, OnItsExampleAndALargerInput) {
+  const Program& program = GetParam();
+  const char* why = harness::failing_calls_unavailable(harness::program(program.name), {.fail_call = 1});
+  SKIP_ON_TARGET(why != nullptr, why);
+  count_down(program, harness::example_input(program.name));
+  count_down(program, bulk(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryReadOrWriteMayFail, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<Program>& row) { return row.param.name; });
 
 // `text` with every address of a run-time error message ($ and 8 hex digits) as $*.
 std::string without_addresses(const std::string& text) {
