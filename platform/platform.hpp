@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config.hpp"
+
 namespace platform {
 
 // ---- Standard handles ----
@@ -92,6 +94,20 @@ using FaultHandler = void (*)(Fault fault, std::uintptr_t place);
 // calls `handler`. A fault signal sent by another process is no fault: it
 // takes its default action.
 void catch_faults(FaultHandler handler);
+
+// ---- The system's read and write beneath the calls above ----
+
+// read() and write_once() make each of their system calls through this
+// table, and nothing else does. The tests' builds of the programs replace
+// its entries before main (from a constructor of their own) to make chosen
+// calls fail on every system alike, as SQLite's tests replace its system
+// calls; a program never does. An entry behaves as the system's call does:
+// the count of bytes moved, or -1 with errno telling why.
+struct SystemCalls {
+  std::ptrdiff_t (*read)(Handle handle, void* into, std::size_t size);
+  std::ptrdiff_t (*write)(Handle handle, const void* bytes, std::size_t size);
+};
+extern SystemCalls system_calls;
 
 // ---- Built on the calls above, the same on every system ----
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "config.hpp"
 #include "number_text.hpp"
 
 namespace conrt {
@@ -81,7 +82,7 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 // The inline read takes a token's sign, limit and negation from the same
 // pieces as the full conversion (number_text.hpp), so both refuse alike.
 
-[[gnu::always_inline]] inline void read_int(std::int32_t& destination) {
+PLATFORM_ALWAYS_INLINE void read_int(std::int32_t& destination) {
   using namespace detail;
   if (pending == 0) {
     const std::uint8_t* const buffer = bytes_of(input);

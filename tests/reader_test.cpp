@@ -428,7 +428,6 @@ TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
 // standard input could not be read. The first read fills the reader's
 // buffer; the token that ran into the failure is not read.
 TEST(ReaderPrograms, AReadThatFailsPartWay) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   constexpr std::size_t buffer = std::size_t{1} << 16;
   // swapsweep: 16380 pairs (4, 2) and then one whose centre 900 is cut after
   // its 9. Read as 9, the last interval would lie apart from the others;

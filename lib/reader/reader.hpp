@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "config.hpp"
 #include "digit_words.hpp"
 #include "number_bytes.hpp"
 #include "source.hpp"
@@ -46,7 +47,7 @@ class Reader {
   // failed. Inlined where it is called, for a token that lies wholly in the
   // buffer with the byte after it; the rest goes out of line.
   template <class Int>
-  [[gnu::always_inline]] inline bool read(Int& into) {
+  PLATFORM_ALWAYS_INLINE bool read(Int& into) {
     static_assert(std::is_integral_v<Int> && std::is_signed_v<Int> && sizeof(Int) <= sizeof(std::uint64_t),
                   "reads a signed integer of up to 64 bits");
     if (failed_) return false;
@@ -121,7 +122,7 @@ class Reader {
   // A read whose white space or token runs to the buffer's end: refills as
   // it goes.
   template <class Int>
-  [[gnu::noinline]] bool read_across(Int& into) {
+  PLATFORM_NOINLINE bool read_across(Int& into) {
     const char* at = buffer_ + start_;
     for (;;) {
       while (space(*at)) ++at;
@@ -156,7 +157,7 @@ class Reader {
 
   // Stores the token's value, or fails when it does not fit the type.
   template <class Int>
-  [[gnu::always_inline]] bool store(bool negative, std::uint64_t value, Int& into) {
+  PLATFORM_ALWAYS_INLINE bool store(bool negative, std::uint64_t value, Int& into) {
     using Unsigned = std::make_unsigned_t<Int>;
     const std::uint64_t limit = std::uint64_t{static_cast<Unsigned>(std::numeric_limits<Int>::max())} + negative;
     if (value > limit) return fail();
@@ -196,7 +197,7 @@ class Reader {
   // leading digits found without a loop, so that tokens of varying length
   // cost no mispredicted branch; one at a time once the value is large. The
   // zero byte after the buffer's bytes is not a digit.
-  [[gnu::noinline]] static Run take_digit_run(const char* at, std::uint64_t value) {
+  PLATFORM_NOINLINE static Run take_digit_run(const char* at, std::uint64_t value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
@@ -223,7 +224,7 @@ class Reader {
 
   // Called once every byte in the buffer is used: takes what one system read
   // delivers. False when nothing more will come.
-  [[gnu::noinline]] bool refill() {
+  PLATFORM_NOINLINE bool refill() {
     start_ = end_ = 0;
     if (!ended_) {
       const std::ptrdiff_t got = source_.read(buffer_, Size);

@@ -150,7 +150,7 @@ class Sorter {
   template <typename Index>
   void prefetch(Index index, std::size_t j, std::size_t size) const {
     constexpr std::size_t ahead = 16;
-    if (j + ahead < size) __builtin_prefetch(position_.data() + index(j + ahead));
+    if (j + ahead < size) PLATFORM_PREFETCH(position_.data() + index(j + ahead));
   }
 
   // Fills the first buffer with the records of `size` indices, index(j) the

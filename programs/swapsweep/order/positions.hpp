@@ -10,6 +10,7 @@
 #include <new>
 #include <type_traits>
 
+#include "config.hpp"
 #include "view.hpp"
 
 namespace swapsweep {
@@ -54,7 +55,7 @@ class Grown {
   }
 
  private:
-  [[gnu::noinline]] void reallocate(std::size_t count) {
+  PLATFORM_NOINLINE void reallocate(std::size_t count) {
     if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     void* grown;
     while ((grown = std::realloc(data_, count * sizeof(T))) == nullptr) {
@@ -93,7 +94,7 @@ class Positions {
 
  private:
   // Out of line: the cases above then inline.
-  [[gnu::noinline]] void widen(std::int64_t position) {
+  PLATFORM_NOINLINE void widen(std::int64_t position) {
     wide_.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
     for (const std::int32_t p : narrow_) wide_.push_back(p);
     narrow_.release();
