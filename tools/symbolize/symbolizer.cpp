@@ -283,6 +283,9 @@ std::string symbolize_checked(const std::string& program, std::string_view outpu
   problem = run_addr2line(debug_file, image->offset_base, asked, &answer);
   if (!problem.empty()) return problem;
   result.places = parse_places(answer);
+  if (result.places.size() != asked.size())
+    return chosen_addr2line() + " answered " + std::to_string(result.places.size()) + " of the " +
+           std::to_string(asked.size()) + " addresses asked";
   problem = check_named(program, shown, result.places);
   if (problem.empty()) problem = check_lines(program, result.places);
   if (!problem.empty()) return problem;
