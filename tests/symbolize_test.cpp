@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "elf_image.hpp"
+#include "elf_sections.hpp"
 #include "expect.hpp"
+#include "files.hpp"
 #include "message.hpp"
 #include "pe_image.hpp"
 #include "stop_modes.hpp"
@@ -508,6 +511,25 @@ TEST(Symbolize, MessageParts) {
   EXPECT_EQ(text[10], "  $00000020  g at /a.cpp:5 (the back-trace was cut off here)");
   named[9] = {{"??", "??:0"}};
   EXPECT_EQ(lines(symbolize::annotate(cut, named))[10], "  $00000020  " + startup);
+}
+
+// In process: the image reader finds the sections that the plain reading of
+// the section table finds, in the programs of the build, with and without
+// their debug information, and in a big-endian one when there is one.
+TEST(Symbolize, ElfReadersAgreeOnBuiltPrograms) {
+  SKIP_ON_TARGET(harness::windows(), "a Windows program is a PE image");
+  for (const std::string& program : {harness::program("addpair"), harness::fixture("stops"),
+                                    harness::fixture("addpair-nodebug"), harness::fixture("addpair-nolines")}) {
+    SCOPED_TRACE(program);
+    const std::string bytes = harness::file_bytes(program);
+    const auto image = symbolize::read_elf_image(bytes);
+    const auto sections = symbolize::read_elf_sections(bytes);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(sections);
+    EXPECT_EQ(image->sections, *sections);
+    EXPECT_FALSE(image->code.empty());
+    EXPECT_EQ(image->build_id.size(), 40u) << "a GNU build-id of 20 bytes";
+  }
 }
 
 // In process: a PE image's base and section names, from a small image laid

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files.hpp"
 #include "message_window.hpp"
+#include "regular_file.hpp"
 #include "symbolizer.hpp"
 namespace {
 

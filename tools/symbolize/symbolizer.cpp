@@ -19,8 +19,8 @@
 
 #include "elf_image.hpp"
 #include "elf_sections.hpp"
-#include "files.hpp"
 #include "pe_image.hpp"
+#include "regular_file.hpp"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "files.hpp"
+#include "regular_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
