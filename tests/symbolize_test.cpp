@@ -519,7 +519,7 @@ TEST(Symbolize, MessageParts) {
 TEST(Symbolize, ElfReadersAgreeOnBuiltPrograms) {
   SKIP_ON_TARGET(harness::windows(), "a Windows program is a PE image");
   for (const std::string& program : {harness::program("addpair"), harness::fixture("stops"),
-                                    harness::fixture("addpair-nodebug"), harness::fixture("addpair-nolines")}) {
+                                     harness::fixture("addpair-nodebug"), harness::fixture("addpair-nolines")}) {
     SCOPED_TRACE(program);
     const std::string bytes = harness::file_bytes(program);
     const auto image = symbolize::read_elf_image(bytes);

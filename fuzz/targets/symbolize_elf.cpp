@@ -30,8 +30,7 @@ std::vector<std::uint64_t> probes(const symbolize::ElfImage& image, std::string_
   std::vector<std::uint64_t> all;
   for (const auto& range : image.code)
     for (const std::uint64_t at : {range.begin, range.end})
-      for (const std::uint64_t step : {0, 1, 2, 5, 7, 8})
-        all.insert(all.end(), {at + step, at - step});
+      for (const std::uint64_t step : {0, 1, 2, 5, 7, 8}) all.insert(all.end(), {at + step, at - step});
   std::uint64_t word = 0;
   std::memcpy(&word, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof word));
   all.push_back(word);
@@ -44,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<symbolize::ElfImage> image = symbolize::read_elf_image(bytes);
   const std::optional<std::vector<std::string>> sections = symbolize::read_elf_sections(bytes);
-  if (image && !sections) fuzz::differ("the image reader accepts what the section reader refuses", names(image->sections));
+  if (image && !sections)
+    fuzz::differ("the image reader accepts what the section reader refuses", names(image->sections));
   if (!image) return 0;
   if (image->sections != *sections)
-    fuzz::differ("the readers find other sections", "image " + names(image->sections) + "; sections " + names(*sections));
+    fuzz::differ("the readers find other sections",
+                 "image " + names(image->sections) + "; sections " + names(*sections));
   for (const auto& range : image->code)
     if (range.end <= range.begin) fuzz::differ("an empty or reversed code range", std::to_string(range.begin));
   for (const std::uint64_t address : probes(*image, bytes)) {

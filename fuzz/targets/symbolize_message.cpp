@@ -65,9 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   symbolize::Message again;
   const std::string problem = symbolize::parse_message(canonical(whole), &again);
   if (!problem.empty() || !same(whole, again))
-    fuzz::differ("the canonical form reads otherwise",
-                 "output " + fuzz::quoted(output) + ": " + show(whole) + " read again: " +
-                     (problem.empty() ? show(again) : problem));
+    fuzz::differ("the canonical form reads otherwise", "output " + fuzz::quoted(output) + ": " + show(whole) +
+                                                           " read again: " + (problem.empty() ? show(again) : problem));
   if (whole.trace.empty() || whole.trace.size() > 257)
     fuzz::differ("a back-trace of a length no message has", show(whole));
 

@@ -17,7 +17,8 @@ namespace {
 // The little-endian 16-bit number at `at`, 0 past the end.
 std::uint64_t number16(std::string_view bytes, std::uint64_t at) {
   if (at + 2 > bytes.size()) return 0;
-  return static_cast<unsigned char>(bytes[at]) | static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  return static_cast<unsigned char>(bytes[at]) | static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + 1]))
+                                                     << 8;
 }
 
 std::uint64_t number32(std::string_view bytes, std::uint64_t at) {
