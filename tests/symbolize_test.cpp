@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config.hpp"
 #include "elf_image.hpp"
 #include "elf_sections.hpp"
 #include "expect.hpp"
@@ -181,7 +182,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
 TEST(Symbolize, AnotherProgramsMessageIsRefused) {
   SKIP_ON_TARGET(!harness::target().platform.ends_with("x86_64"), harness::calls_read_on_x86_64_only);
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
-#if !defined(__x86_64__)
+#if !PLATFORM_X86_64
   GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
 #endif
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");
@@ -398,7 +399,7 @@ TEST(Symbolize, FaultPlacesAreTheirOwnInstructions) {
     const char* faulting;  // the statement of the faulting instruction
   };
   std::vector<Case> table = {{StopMode::invalid_access, "argument = *cell;"}};
-#if defined(__x86_64__)
+#if PLATFORM_X86_64
   // Elsewhere a division by zero may not fault (aarch64 gives 0).
   if (harness::target().platform.ends_with("x86_64"))
     table.push_back({StopMode::divide_by_zero, "asm volatile(\"cltd"});
@@ -515,7 +516,7 @@ TEST(Symbolize, MessageParts) {
 
 // In process: the image reader finds the sections that the plain reading of
 // the section table finds, in the programs of the build, with and without
-// their debug information, and in a big-endian one when there is one.
+// their debug information.
 TEST(Symbolize, ElfReadersAgreeOnBuiltPrograms) {
   SKIP_ON_TARGET(harness::windows(), "a Windows program is a PE image");
   for (const std::string& program : {harness::program("addpair"), harness::fixture("stops"),
