@@ -47,9 +47,12 @@ constexpr std::string_view help =
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
-    "Exit status 1, with one line on standard error, when the message is malformed,\n"
-    "does not come from this build of the program, or the program has no debug\n"
-    "information. See conrt-symbolize(1).\n";
+    "A program named without a slash is looked up in the current folder, then on\n"
+    "PATH. Exit status 1, with one line on standard error, when a file cannot be\n"
+    "read (a directory, a FIFO, a device, a program over 1 GiB), the program has no\n"
+    "debug information or its own code no lines, the message is missing, malformed\n"
+    "or not from this build of the program, or addr2line cannot run or fails. See\n"
+    "conrt-symbolize(1).\n";
 
 [[noreturn]] void give_up(const std::string& why) {
   std::cerr << "conrt-symbolize: " << why << '\n';
