@@ -518,6 +518,7 @@ TEST(Symbolize, MessageParts) {
 // the section table finds, in the programs of the build, with and without
 // their debug information.
 TEST(Symbolize, ElfReadersAgreeOnBuiltPrograms) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles' fixtures hold no builds without debug information";
   SKIP_ON_TARGET(harness::windows(), "a Windows program is a PE image");
   for (const std::string& program : {harness::program("addpair"), harness::fixture("stops"),
                                      harness::fixture("addpair-nodebug"), harness::fixture("addpair-nolines")}) {
