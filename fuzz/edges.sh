@@ -15,7 +15,8 @@
 # edges found are read at the quarter, the half and the end of the time from
 # the fuzzer's plot data; with FUZZ_ROUNDS above 1 the figures are medians.
 #
-# Settings: FUZZ_SECONDS (600), FUZZ_ROUNDS (1), FUZZ_TIMEOUT_MS (1000).
+# Settings: FUZZ_SECONDS (600), FUZZ_ROUNDS (1), FUZZ_TIMEOUT_MS (1000),
+# FUZZ_CONFIGURATIONS (below).
 # Results: fuzz/out/edges/<program>-<configuration>-<round>/, and the table
 # in fuzz/out/edges/summary.txt.
 
@@ -41,13 +42,16 @@ fi
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
 export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 
-configurations=(all no-budget no-verdicts no-heap)
+# FUZZ_CONFIGURATIONS chooses among these, and budget-<ms> (every extra,
+# with a run budget of that many milliseconds).
+read -ra configurations <<<"${FUZZ_CONFIGURATIONS:-all no-budget no-verdicts no-heap}"
 settings_of() {
   case $1 in
     all) echo "FUZZ_RUN_MS=1" ;;
     no-budget) echo "FUZZ_RUN_MS=0" ;;
     no-verdicts) echo "FUZZ_RUN_MS=1 FUZZ_VERDICTS=0" ;;
     no-heap) echo "FUZZ_RUN_MS=1 FUZZ_HEAP=0" ;;
+    budget-*) echo "FUZZ_RUN_MS=${1#budget-}" ;;
   esac
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,18 +56,26 @@ constexpr std::size_t batch_size = 256;
 constexpr std::size_t most_answer = std::size_t{16} << 20;
 constexpr std::size_t most_complaint = 4096;
 
-// Reads the two pipes until both end, or until one holds more than it may,
-// when `*overflowed` is set.
-void drain(int out, int err, std::string* answer, std::string* complaint, bool* overflowed) {
+// How long one addr2line may take: far more than it takes on any program.
+constexpr int patience_ms = 60000;
+
+enum class Drained { ended, overflowed, timed_out };
+
+// Reads the two pipes until both end, until standard output holds more than
+// it may, or until the patience is spent.
+Drained drain(int out, int err, std::string* answer, std::string* complaint) {
   pollfd pipes[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
   std::string* into[2] = {answer, complaint};
   const std::size_t most[2] = {most_answer, most_complaint};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
   char chunk[1 << 16];
   while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
-    if (poll(pipes, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Drained::timed_out;
+    const int ready = poll(pipes, 2, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
     for (int i = 0; i < 2; ++i) {
       if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
       const ssize_t got = read(pipes[i].fd, chunk, sizeof chunk);
@@ -76,15 +85,12 @@ void drain(int out, int err, std::string* answer, std::string* complaint, bool* 
         continue;
       }
       into[i]->append(chunk, static_cast<std::size_t>(got));
-      if (into[i]->size() > most[i]) {
-        if (i == 0) {
-          *overflowed = true;
-          return;
-        }
-        into[i]->resize(most[i]);
-      }
+      if (into[i]->size() <= most[i]) continue;
+      if (i == 0) return Drained::overflowed;
+      into[i]->resize(most[i]);
     }
   }
+  return Drained::ended;
 }
 
 // Runs addr2line on `addresses` (offsets from `base`), appending what it
@@ -120,14 +126,16 @@ std::string run_addr2line_once(const std::string& addr2line, const std::string& 
            (failed == ENOENT ? " (addr2line comes with binutils)" : "");
   }
   std::string printed, complaint;
-  bool overflowed = false;
-  drain(out[0], err[0], &printed, &complaint, &overflowed);
-  if (overflowed) kill(pid, SIGKILL);
+  const Drained drained = drain(out[0], err[0], &printed, &complaint);
+  if (drained != Drained::ended) kill(pid, SIGKILL);
   close(out[0]), close(err[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (overflowed) return addr2line + " printed more than " + std::to_string(most_answer >> 20) + " MiB";
+  if (drained == Drained::overflowed)
+    return addr2line + " printed more than " + std::to_string(most_answer >> 20) + " MiB";
+  if (drained == Drained::timed_out)
+    return addr2line + " gave no answer in " + std::to_string(patience_ms / 1000) + " s";
   const std::string said = complaint.empty() ? "" : ": " + complaint.substr(0, complaint.find('\n'));
   if (WIFSIGNALED(status)) return addr2line + " was killed by signal " + std::to_string(WTERMSIG(status)) + said;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
