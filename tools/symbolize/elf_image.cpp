@@ -102,7 +102,10 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     return std::nullopt;
   const bool turned = (ident->e_ident[EI_DATA] == ELFDATA2MSB) != (std::endian::native == std::endian::big);
   const auto header = field_record_at<Elf64_Ehdr>(bytes, 0, turned);
-  if (header->e_shentsize != sizeof(Elf64_Shdr)) return std::nullopt;
+  // The whole table inside the file, so that no offset of an entry wraps.
+  if (header->e_shentsize != sizeof(Elf64_Shdr) || header->e_shoff > bytes.size() ||
+      (bytes.size() - header->e_shoff) / sizeof(Elf64_Shdr) < header->e_shnum)
+    return std::nullopt;
   std::vector<Elf64_Shdr> table;
   for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
     const auto section = field_record_at<Elf64_Shdr>(bytes, header->e_shoff + i * sizeof(Elf64_Shdr), turned);
@@ -122,7 +125,9 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     image.sections.push_back(name);
     const auto data = contents(bytes, section);
     if (!data) return std::nullopt;
-    if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0)
+    // Code whose end would pass the last address is no code.
+    if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0 &&
+        section.sh_size <= UINT64_MAX - section.sh_addr)
       image.code.push_back(
           {section.sh_addr, section.sh_addr + section.sh_size, section.sh_offset, section.sh_type != SHT_NOBITS});
     if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data, turned);
