@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "main_start.hpp"
 #include "platform.hpp"
 
 namespace platform {
@@ -110,7 +111,7 @@ struct ModuleList {
 
 int take_module(dl_phdr_info* info, std::size_t, void* data) {
   auto& list = *static_cast<ModuleList*>(data);
-  Module module{info->dlpi_addr, UINTPTR_MAX, 0};
+  Module module{UINTPTR_MAX, 0};
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const auto& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_LOAD) continue;
@@ -122,16 +123,21 @@ int take_module(dl_phdr_info* info, std::size_t, void* data) {
   return list.count == list.limit;
 }
 
+// The walk ends with the return address taken in the frame after main's,
+// which lies in the start-up code: in the C library's image when that is a
+// library of its own, in the program's image under a static link.
 struct StackWalk {
   bool (*take)(std::uintptr_t, void*);
   void* data;
+  bool returns_from_main;
 };
 
 _Unwind_Reason_Code take_frame(_Unwind_Context* context, void* data) {
-  const auto& walk = *static_cast<StackWalk*>(data);
+  auto& walk = *static_cast<StackWalk*>(data);
   int before_instruction = 0;
   const std::uintptr_t address = _Unwind_GetIPInfo(context, &before_instruction);
-  if (address == 0 || !walk.take(address, walk.data)) return _URC_END_OF_STACK;
+  if (address == 0 || !walk.take(address, walk.data) || walk.returns_from_main) return _URC_END_OF_STACK;
+  walk.returns_from_main = _Unwind_GetRegionStart(context) == main_start();
   return _URC_NO_REASON;
 }
 
@@ -176,7 +182,7 @@ int list_modules(Module* into, int limit) {
 }
 
 void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) {
-  StackWalk walk{take, data};
+  StackWalk walk{take, data, false};
   _Unwind_Backtrace(take_frame, &walk);
 }
 

@@ -11,12 +11,8 @@
 
 #include <climits>
 
+#include "main_start.hpp"
 #include "platform.hpp"
-
-// The program's main function, by its linker name: the stack walk ends with
-// main's return into the start-up code, which on Windows is linked into the
-// program itself, so leaving the image does not mark that end.
-extern "C" int program_main(int, char**) __asm__("main");
 
 namespace platform {
 
@@ -181,7 +177,7 @@ int list_modules(Module* into, int limit) {
   const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-  into[0] = {base, base, base + nt->OptionalHeader.SizeOfImage};
+  into[0] = {base, base + nt->OptionalHeader.SizeOfImage};
   return 1;
 }
 
@@ -192,7 +188,6 @@ int list_modules(Module* into, int limit) {
 // at the faulting instruction: the frames above it are the system's
 // dispatch and the handler's own stack.
 void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) {
-  const auto main_start = reinterpret_cast<std::uintptr_t>(&program_main);
   CONTEXT context;
   if (fault_being_handled) {
     context = taken.context;
@@ -203,7 +198,7 @@ void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) {
   while (context.Rip != 0) {
     const auto address = static_cast<std::uintptr_t>(context.Rip);
     if (!take(address, data) || returns_from_main) return;
-    returns_from_main = function_start(address) == main_start;
+    returns_from_main = function_start(address) == main_start();
     const DWORD64 sp = context.Rsp;
     unwind_one(context);
     if (context.Rsp <= sp && context.Rip == address) return;  // no progress: a broken stack

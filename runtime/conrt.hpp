@@ -63,7 +63,7 @@ void write_ln();                                            // CR LF, then as wr
 }  // namespace conrt
 
 // ---- Checks ----
-// Like assert, the checks are macros: the test is inline and the cold call of
+// Like assert, the checks are macros: the test is inline and the unlikely call of
 // the stop sits in the caller's code at the caller's line, so the error place
 // the message names (and addr2line resolves) is the failing check itself.
 //

@@ -32,6 +32,9 @@ void turn(Field& field) {
 
 void turn_fields(Elf64_Ehdr& header) {
   turn(header.e_machine);
+  turn(header.e_phoff);
+  turn(header.e_phentsize);
+  turn(header.e_phnum);
   turn(header.e_shoff);
   turn(header.e_shentsize);
   turn(header.e_shnum);
@@ -45,6 +48,11 @@ void turn_fields(Elf64_Shdr& section) {
   turn(section.sh_addr);
   turn(section.sh_offset);
   turn(section.sh_size);
+}
+
+void turn_fields(Elf64_Phdr& segment) {
+  turn(segment.p_type);
+  turn(segment.p_vaddr);
 }
 
 void turn_fields(Elf64_Nhdr& note) {
@@ -93,6 +101,20 @@ std::string build_id_in(std::string_view notes, bool turned) {
   return "";
 }
 
+// The image's start: the lowest address a loaded segment occupies (0 in a
+// position-independent program or a library), which the message's offsets
+// count from; nullopt when a program header lies outside the file.
+std::optional<std::uint64_t> image_start(std::string_view bytes, const Elf64_Ehdr& header, bool turned) {
+  std::uint64_t start = UINT64_MAX;
+  if (header.e_phnum > 0 && header.e_phentsize != sizeof(Elf64_Phdr)) return std::nullopt;
+  for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
+    const auto segment = field_record_at<Elf64_Phdr>(bytes, header.e_phoff + i * sizeof(Elf64_Phdr), turned);
+    if (!segment) return std::nullopt;
+    if (segment->p_type == PT_LOAD && segment->p_vaddr < start) start = segment->p_vaddr;
+  }
+  return start == UINT64_MAX ? 0 : start;
+}
+
 }  // namespace
 
 std::optional<ElfImage> read_elf_image(std::string_view bytes) {
@@ -109,8 +131,11 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     if (!section) return std::nullopt;
     table.push_back(*section);
   }
+  const auto start = image_start(bytes, *header, turned);
+  if (!start) return std::nullopt;
   ElfImage image;
   image.machine = header->e_machine;
+  image.offset_base = *start;
   if (table.empty()) return image;
   if (header->e_shstrndx >= table.size()) return std::nullopt;
   const auto pool = contents(bytes, table[header->e_shstrndx]);
@@ -122,9 +147,10 @@ std::optional<ElfImage> read_elf_image(std::string_view bytes) {
     image.sections.push_back(name);
     const auto data = contents(bytes, section);
     if (!data) return std::nullopt;
-    if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0)
-      image.code.push_back(
-          {section.sh_addr, section.sh_addr + section.sh_size, section.sh_offset, section.sh_type != SHT_NOBITS});
+    if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0 &&
+        section.sh_addr >= *start)
+      image.code.push_back({section.sh_addr - *start, section.sh_addr - *start + section.sh_size, section.sh_offset,
+                            section.sh_type != SHT_NOBITS});
     if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data, turned);
     if (name == ".gnu_debuglink") image.debug_link = std::string(data->substr(0, data->find('\0')));
   }

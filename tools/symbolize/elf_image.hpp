@@ -11,7 +11,8 @@
 
 namespace symbolize {
 
-// One range of code, [begin, end) in the program's own addresses.
+// One range of code, [begin, end) in offsets from the image's start, as the
+// run-time error message gives them.
 struct CodeRange {
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
@@ -26,7 +27,8 @@ struct ElfImage {
   std::string debug_link;             // the file named by .gnu_debuglink, "" when none
   std::uint16_t machine = 0;          // e_machine: EM_X86_64, EM_AARCH64, ...
   // What the message's offsets count from in the addresses addr2line takes:
-  // 0 for an ELF program, the image base for a PE image (pe_image.hpp).
+  // the lowest address a loaded segment of an ELF program occupies (0 when
+  // it is position-independent), the image base for a PE image (pe_image.hpp).
   std::uint64_t offset_base = 0;
 };
 
