@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems (Linux and its kin): descriptors and
 // the process (posix_trace.cpp: faults and code addresses, for conrt alone).
-#if !defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_POSIX
 
 #include <poll.h>
 #include <signal.h>
@@ -75,4 +76,4 @@ void exit_now(int status) { ::_exit(status); }
 
 }  // namespace platform
 
-#endif  // !defined(_WIN32)
+#endif  // PLATFORM_POSIX

@@ -3,7 +3,8 @@
 // unwinder's walk of the stack. A file of its own, so that a program that
 // never stops this way (the plain programs) links none of it: neither the
 // fault stack nor the unwinder.
-#if !defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_POSIX
 
 #include <link.h>
 #include <signal.h>
@@ -29,25 +30,11 @@ FaultHandler fault_handler = nullptr;
 alignas(16) unsigned char fault_stack[256 * 1024];
 
 std::uintptr_t fault_pc(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.pc);
-#elif defined(__s390x__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.psw.addr);
-#else
-#error "platform: no program counter for this processor"
-#endif
+  return static_cast<std::uintptr_t>(PLATFORM_FAULT_PC(context.uc_mcontext));
 }
 
 std::uintptr_t fault_sp(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.sp);
-#elif defined(__s390x__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[15]);
-#endif
+  return static_cast<std::uintptr_t>(PLATFORM_FAULT_SP(context.uc_mcontext));
 }
 
 // A fault just below the stack pointer is the stack running out.
@@ -147,4 +134,4 @@ void catch_faults(FaultHandler handler) {
 
 }  // namespace platform
 
-#endif  // !defined(_WIN32)
+#endif  // PLATFORM_POSIX

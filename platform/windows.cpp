@@ -1,7 +1,8 @@
 // The platform layer on Windows: the C run-time library's descriptors (so
 // that text mode, where a program keeps it, is the system's own), and the
 // process (windows_trace.cpp: faults and code addresses, for conrt alone).
-#if defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_WINDOWS
 
 #include <errno.h>
 #include <fcntl.h>
@@ -82,4 +83,4 @@ void exit_now(int status) { ::_exit(status); }
 
 }  // namespace platform
 
-#endif  // defined(_WIN32)
+#endif  // PLATFORM_WINDOWS

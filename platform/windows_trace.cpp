@@ -2,7 +2,8 @@
 // exception handling for processor faults, and the loader's unwind tables
 // for the back-trace. A file of its own, so that the plain programs link
 // none of it.
-#if defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_WINDOWS
 
 #include <windows.h>
 
@@ -154,4 +155,4 @@ void catch_faults(FaultHandler handler) {
 
 }  // namespace platform
 
-#endif  // defined(_WIN32)
+#endif  // PLATFORM_WINDOWS
