@@ -3,7 +3,10 @@
 // unwinder's walk of the stack. A file of its own, so that a program that
 // never stops this way (the plain programs) links none of it: neither the
 // fault stack nor the unwinder.
+// Outside the guard: a one-file bundle folds each header in once, at its
+// first include.
 #include "config.hpp"
+#include "main_start.hpp"
 #if PLATFORM_POSIX
 
 #include <link.h>
@@ -14,7 +17,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "main_start.hpp"
 #include "platform.hpp"
 
 namespace platform {

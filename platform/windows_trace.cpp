@@ -2,14 +2,16 @@
 // exception handling for processor faults, and the loader's unwind tables
 // for the back-trace. A file of its own, so that the plain programs link
 // none of it.
+// Outside the guard: a one-file bundle folds each header in once, at its
+// first include.
 #include "config.hpp"
+#include "main_start.hpp"
 #if PLATFORM_WINDOWS
 
 #include <windows.h>
 
 #include <cstdint>
 
-#include "main_start.hpp"
 #include "platform.hpp"
 
 namespace platform {

@@ -2,8 +2,9 @@
 // error stop's machinery (the fault handlers with their stack of 256 KiB,
 // the stack walk and the unwinder under it), the checked programs all of it.
 // Told by a name every build keeps, stripped or not: the system call that
-// gives the fault handlers their stack, or on Windows the one that installs
-// them, each named in the program's import table or its symbol table.
+// gives the fault handlers their stack, named in the program's import table
+// or its symbol table (on Windows the one that keeps stack in reserve for
+// them; the C++ library there installs exception handlers of its own).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,7 @@
 namespace {
 
 bool links_the_fault_handlers(const std::string& program) {
-  const std::string marker = harness::windows() ? "AddVectoredExceptionHandler" : "sigaltstack";
+  const std::string marker = harness::windows() ? "SetThreadStackGuarantee" : "sigaltstack";
   return harness::file_bytes(program).find(marker) != std::string::npos;
 }
 
