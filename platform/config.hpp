@@ -111,3 +111,13 @@
 #else
 #define PLATFORM_MAIN_NAME "main"
 #endif
+
+// How the stack is walked: through the DWARF unwind tables, by the compiler's
+// own unwinder (_Unwind_Backtrace), on every POSIX system and on 32-bit
+// Windows, which has no unwind tables of the system's own; through those
+// tables (RtlVirtualUnwind) on 64-bit Windows.
+#if PLATFORM_POSIX || PLATFORM_I386
+#define PLATFORM_DWARF_WALK 1
+#else
+#define PLATFORM_DWARF_WALK 0
+#endif

@@ -6,13 +6,12 @@
 // Outside the guard: a one-file bundle folds each header in once, at its
 // first include.
 #include "config.hpp"
-#include "main_start.hpp"
+#include "dwarf_walk.hpp"
 #if PLATFORM_POSIX
 
 #include <link.h>
 #include <signal.h>
 #include <ucontext.h>
-#include <unwind.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -85,24 +84,6 @@ int take_module(dl_phdr_info* info, std::size_t, void* data) {
   return list.count == list.limit;
 }
 
-// The walk ends with the return address taken in the frame after main's,
-// which lies in the start-up code: in the C library's image when that is a
-// library of its own, in the program's image under a static link.
-struct StackWalk {
-  bool (*take)(std::uintptr_t, void*);
-  void* data;
-  bool returns_from_main;
-};
-
-_Unwind_Reason_Code take_frame(_Unwind_Context* context, void* data) {
-  auto& walk = *static_cast<StackWalk*>(data);
-  int before_instruction = 0;
-  const std::uintptr_t address = _Unwind_GetIPInfo(context, &before_instruction);
-  if (address == 0 || !walk.take(address, walk.data) || walk.returns_from_main) return _URC_END_OF_STACK;
-  walk.returns_from_main = _Unwind_GetRegionStart(context) == main_start();
-  return _URC_NO_REASON;
-}
-
 }  // namespace
 
 // ---- Code addresses ----
@@ -114,10 +95,7 @@ int list_modules(Module* into, int limit) {
   return list.count;
 }
 
-void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) {
-  StackWalk walk{take, data, false};
-  _Unwind_Backtrace(take_frame, &walk);
-}
+void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data) { dwarf::walk_stack(take, data); }
 
 // ---- Processor faults ----
 
