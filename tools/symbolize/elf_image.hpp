@@ -32,7 +32,7 @@ struct ElfImage {
   std::uint64_t offset_base = 0;
 };
 
-// The image of a 64-bit ELF file of either byte order held in `bytes`; nullopt when
+// The image of a 32-bit or 64-bit ELF file of either byte order held in `bytes`; nullopt when
 // `bytes` is not one (or one of its tables lies outside it).
 std::optional<ElfImage> read_elf_image(std::string_view bytes);
 
@@ -41,7 +41,7 @@ bool in_code(const ElfImage& image, std::uint64_t address);
 
 // Whether the code of the image in `bytes` (the file it was read from) has a
 // call instruction ending right before `address`, as before every return
-// address. True where that cannot be told: a machine other than x86-64, or
+// address. True where that cannot be told: a machine other than x86, or
 // code not in the file.
 bool follows_call(std::string_view bytes, const ElfImage& image, std::uint64_t address);
 
