@@ -74,18 +74,20 @@ bundle: ## each program as one self-contained source file, build/bundle/<program
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
 
-# A cross preset (arm64, s390x, windows): its own build folder holds the
-# target's programs, fixtures and bundles, and the in-process tests, which
-# ctest runs under the emulator. The end-to-end suites (label "programs") then
+# A cross preset (arm64, s390x, windows, i386, windows-i686): its own build
+# folder holds the target's programs, fixtures and bundles, and the
+# in-process tests, which ctest runs under the emulator (i386 programs run
+# here as they are). The end-to-end suites (label "programs") then
 # run from the native build against that build's programs: SUITE_TARGET_BUILD
 # names it. Under wine one wine server serves the whole run
 # (tools/emulator-session.sh). Wine now and then fails to start a process on
 # a loaded machine (it ends with nothing written); the harness starts such a
 # program again, and ctest runs a failed in-process test once more there.
-CROSS_PRESETS := arm64 s390x windows
-EXE := $(if $(filter windows,$(PRESET)),.exe)
+CROSS_PRESETS := arm64 s390x windows i386 windows-i686
+WINDOWS_PRESETS := windows windows-i686
+EXE := $(if $(filter $(WINDOWS_PRESETS),$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
-WINE_RETRY = $(if $(filter windows,$(PRESET)),--repeat until-pass:2)
+WINE_RETRY = $(if $(filter $(WINDOWS_PRESETS),$(PRESET)),--repeat until-pass:2)
 
 # Every ctest run writes its JUnit report into the build folder, and the run
 # ends with the tests it skipped, each with its reason (tools/skipped.sh).
@@ -197,4 +199,4 @@ format: ## rewrites the C++ files that differ from .clang-format (needs clang-fo
 
 clean: ## removes every build folder
 	rm -rf build build-debug build-sanitize build-clang build-fuzz build-fuzz-fork build-fuzz-inprocess \
-	  $(addprefix build-,$(CROSS_PRESETS))
+	  build-static build-static-pie $(addprefix build-,$(CROSS_PRESETS))

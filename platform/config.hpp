@@ -127,5 +127,27 @@
 
 // ---- The program's image ----
 
-// How the stack walk tells where the program's own image ends (a dynamic or
-// a static link, position-independent or not) is decided here as well.
+// The stack walk ends with main's return into the start-up code, wherever
+// that code lies: in a library of its own (a dynamic link), or in the
+// program's image (a static link, and Windows always). So it looks for no
+// end of the image: it tells main's frame by the function's first
+// instruction, found by main's linker name, PLATFORM_MAIN_NAME (with the
+// system's prefix for C names: "_" on 32-bit Windows). Offsets count from the
+// image's lowest address, with or without position-independent code.
+#define PLATFORM_STRING_(text) #text
+#define PLATFORM_C_NAME_(prefix, name) PLATFORM_STRING_(prefix) name
+#if defined(__USER_LABEL_PREFIX__)
+#define PLATFORM_MAIN_NAME PLATFORM_C_NAME_(__USER_LABEL_PREFIX__, "main")
+#else
+#define PLATFORM_MAIN_NAME "main"
+#endif
+
+// How the stack is walked: through the DWARF unwind tables, by the compiler's
+// own unwinder (_Unwind_Backtrace), on every POSIX system and on 32-bit
+// Windows, which has no unwind tables of the system's own; through those
+// tables (RtlVirtualUnwind) on 64-bit Windows.
+#if PLATFORM_POSIX || PLATFORM_I386
+#define PLATFORM_DWARF_WALK 1
+#else
+#define PLATFORM_DWARF_WALK 0
+#endif

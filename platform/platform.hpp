@@ -63,10 +63,12 @@ void keep_running_on_write_failures();
 
 // ---- Code addresses, for the run-time error message ----
 
-// One loaded image: the address its offsets count from, and the range of
-// addresses its code and data occupy.
+// One loaded image: the range of addresses its code and data occupy. An
+// address in it is written as its offset from `low`, the image's start, so
+// that the message is the same from run to run, with or without
+// position-independent code.
 struct Module {
-  std::uintptr_t base, low, high;
+  std::uintptr_t low, high;
 };
 
 // Fills `into` with up to `limit` loaded images, the program itself first;
@@ -75,7 +77,9 @@ int list_modules(Module* into, int limit);
 
 // Calls `take(address, data)` for each return address on the stack, innermost
 // first (walk_stack's own frame and its callers' frames included), until
-// `take` returns false or the stack ends.
+// `take` returns false or the stack ends. The last address taken is main's
+// return into the start-up code, wherever that code lies: in a library of its
+// own, or linked into the program (a static link, or Windows).
 void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data);
 
 // ---- Processor faults ----

@@ -66,7 +66,7 @@ void write_ln();                                            // CR LF, then as wr
 }  // namespace conrt
 
 // ---- Checks ----
-// Like assert, the checks are macros: the test is inline and the cold call of
+// Like assert, the checks are macros: the test is inline and the unlikely call of
 // the stop sits in the caller's code at the caller's line, so the error place
 // the message names (and addr2line resolves) is the failing check itself.
 //
@@ -111,11 +111,12 @@ void write_ln();                                            // CR LF, then as wr
 // back-trace, and each call of it stays its own call (clang would otherwise
 // fold two calls with the same arguments into one), so each back-trace line
 // names the call it returns to. Its own last calls stay calls, not jumps, so
-// their frames show too. (GCC keeps calls apart under the target's options.)
+// their frames show too, whatever options the program is compiled with.
+// (GCC keeps calls apart under the target's options.)
 #if defined(__clang__)
 #define CONRT_PROCEDURE [[gnu::noinline, clang::nomerge, clang::disable_tail_calls]]
 #else
-#define CONRT_PROCEDURE [[gnu::noipa]]
+#define CONRT_PROCEDURE [[gnu::noipa, gnu::optimize("no-optimize-sibling-calls")]]
 #endif
 
 // The buffers, the stream records and the inline paths of the operations.

@@ -61,10 +61,13 @@ inline void refuse_token(std::int32_t& destination) {
 // compiler must not find out on its own that they never return either (it
 // can, where their bodies are in the same translation unit, as in a one-file
 // build): it would then drop the trap and merge alike checks into one call.
+// Nor are they marked cold: GCC would move each check's call into a part of
+// the caller of its own ("main.cold"), whose frame the stack walk would not
+// know as main's (the checks' branches are marked unlikely all the same).
 #if defined(__clang__)
-#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noinline, clang::optnone]]
+#define CONRT_STOP_FUNCTION_ [[gnu::noinline, clang::optnone]]
 #else
-#define CONRT_STOP_FUNCTION_ [[gnu::cold, gnu::noipa]]
+#define CONRT_STOP_FUNCTION_ [[gnu::noipa]]
 #endif
 CONRT_STOP_FUNCTION_ void stop(std::uint16_t number);
 CONRT_STOP_FUNCTION_ void stop_pending();

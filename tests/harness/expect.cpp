@@ -130,11 +130,13 @@ int line_holding(const std::string& path, const std::string& needle) {
 namespace {
 
 // What the message's offsets count from in the addresses addr2line takes: a
-// Windows image's base, 0 for an ELF program.
+// Windows image's base, an ELF program's start (0 when it is
+// position-independent).
 std::uint64_t offset_base(const std::string& program) {
   std::ifstream file(program, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const auto image = symbolize::read_pe_image(bytes);
+  auto image = symbolize::read_pe_image(bytes);
+  if (!image) image = symbolize::read_elf_image(bytes);
   return image ? image->offset_base : 0;
 }
 
