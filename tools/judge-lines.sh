@@ -92,18 +92,19 @@ std_option() {
 }
 
 # at_standard <compiler> <flags> <c++NN>: the flags with their standard
-# replaced by c++NN (gnu++NN where the line's is GNU's or the default).
+# replaced by c++NN where they name one (gnu++NN where it is GNU's), else
+# with gnu++NN, the dialect of the compiler's default, added.
 at_standard() {
-  local compiler=$1 flags=$2 standard=$3 dialect=gnu kept=() word
+  local compiler=$1 flags=$2 standard=$3 words=() word named=
   for word in $flags; do
-    case $word in
-      -std=c++*) dialect=c ;;
-      -std=*) ;;
-      *) kept+=("$word") ;;
-    esac
+    if [[ $word == -std=* ]]; then
+      named=$word
+      [[ $word == -std=gnu* ]] && word=$(std_option "$compiler" "gnu${standard#c}") || word=$(std_option "$compiler" "$standard")
+    fi
+    words+=("$word")
   done
-  [ $dialect = gnu ] && standard=gnu${standard#c}
-  echo "${kept[*]} $(std_option "$compiler" "$standard")"
+  [ -z "$named" ] && words+=("$(std_option "$compiler" "gnu${standard#c}")")
+  echo "${words[*]}"
 }
 
 # ---- One cell: one bundle compiled by one line and run on its example ----
@@ -253,7 +254,7 @@ print_table() {
       echo "  $label: $compiler $flags"
     fi
   done < "$folders"
-  echo "judge-lines: $ok ok, $failed failed, $skipped skipped (logs: $out/<line>/log/<program>)"
+  echo "judge-lines: $ok ok, $failed failed, $skipped skipped (each cell's log: <its folder>/log/<program>)"
   [ $failed = 0 ]
 }
 
@@ -347,7 +348,8 @@ out=$build/judge-lines
 jobs=${JUDGE_LINES_JOBS:-$(nproc)}
 mkdir -p "$out"
 folders=$(mktemp)
-trap 'rm -f "$folders"' EXIT
+jobs_file=$(mktemp)
+trap 'rm -f "$folders" "$jobs_file"' EXIT
 cell_folders "$@" > "$folders"
 
 # The cells and suites run inside one wine session for each Windows platform
@@ -357,8 +359,6 @@ if [ -z "${JUDGE_LINES_IN_SESSION:-}" ]; then
   exit $?
 fi
 # Every cell whose compiler is installed, all at once.
-jobs_file=$out/jobs.tsv
-: > "$jobs_file"
 while IFS=$'\t' read -r dir label compiler platform flags; do
   rm -rf "$dir/result"
   [ -n "$(missing "$compiler" "$platform")" ] && continue
