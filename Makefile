@@ -86,7 +86,7 @@ EXE := $(if $(filter windows,$(PRESET)),.exe)
 SESSION = bash tools/emulator-session.sh $(BUILD)
 WINE_RETRY = $(if $(filter windows,$(PRESET)),--repeat until-pass:2)
 
-test: build-all ## builds and runs the whole test suite (a cross preset: see README, "Platforms")
+test: build-all ## builds and runs the whole test suite (a cross preset: see docs/testing.md, "Other platforms")
 ifeq ($(filter $(PRESET),$(CROSS_PRESETS)),)
 	@ctest --preset $(PRESET)
 else

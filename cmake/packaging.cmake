@@ -22,7 +22,7 @@ error message with a back-trace. conrt-symbolize names the source lines of
 such a message (through addr2line); conrt-judge runs a program on a folder of
 cases under a time and a memory limit and gives a verdict per case.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
-if(WIN32)  # a Windows build: a .zip
+if(SUITE_WINDOWS)  # a Windows build: a .zip
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR TGZ DEB)
@@ -50,12 +50,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog_gz} DESTINA
 if(CMAKE_CROSSCOMPILING)
   set(CPACK_SYSTEM_NAME ${SUITE_PLATFORM})
 endif()
-if(CMAKE_CROSSCOMPILING AND NOT WIN32)
-  set(debian_architectures aarch64 arm64 s390x s390x x86_64 amd64)
-  list(FIND debian_architectures ${CMAKE_SYSTEM_PROCESSOR} at)
-  if(at GREATER_EQUAL 0)
-    math(EXPR at "${at} + 1")
-    list(GET debian_architectures ${at} CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-  endif()
+if(SUITE_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${SUITE_DEBIAN_ARCHITECTURE})
 endif()
 include(CPack)

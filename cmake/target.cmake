@@ -13,6 +13,21 @@
 if(NOT SUITE_PLATFORM)
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" SUITE_PLATFORM)
 endif()
+
+# The facts about the target that the build files act on, decided here once
+# (the code's own come from platform/config.hpp); a toolchain file sets
+# those it knows better:
+#   SUITE_WINDOWS               a Windows target: no POSIX calls (the bench
+#                               tools, conrt-judge and the symbolizer are
+#                               not built), .zip archives, the start-up code
+#                               linked into each program
+#   SUITE_DEBIAN_ARCHITECTURE   the .deb's architecture in a cross build
+#                               (a native build asks dpkg)
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(SUITE_WINDOWS ON)
+else()
+  set(SUITE_WINDOWS OFF)
+endif()
 if(NOT CMAKE_ADDR2LINE)
   find_program(CMAKE_ADDR2LINE addr2line)
 endif()

@@ -1,7 +1,9 @@
 // platform: everything the programs and conrt need from the operating system,
 // as one short list of calls. Each system supplies all of it in one file
 // (posix.cpp, windows.cpp); nothing else in the tree names a system header or
-// a signal. A port to a new system is one more such file.
+// a signal. The facts about the system, the processor and the compiler are
+// decided in config.hpp. A port is its lines there and, for a new system, one
+// more such file.
 #pragma once
 
 #include <cstddef>

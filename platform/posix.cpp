@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems (Linux and its kin): descriptors,
 // signals, the loader's list of images and the unwinder.
-#if !defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_POSIX
 
 #include <link.h>
 #include <poll.h>
@@ -55,25 +56,11 @@ FaultHandler fault_handler = nullptr;
 alignas(16) unsigned char fault_stack[256 * 1024];
 
 std::uintptr_t fault_pc(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.pc);
-#elif defined(__s390x__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.psw.addr);
-#else
-#error "platform: no program counter for this processor"
-#endif
+  return static_cast<std::uintptr_t>(PLATFORM_FAULT_PC(context.uc_mcontext));
 }
 
 std::uintptr_t fault_sp(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.sp);
-#elif defined(__s390x__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[15]);
-#endif
+  return static_cast<std::uintptr_t>(PLATFORM_FAULT_SP(context.uc_mcontext));
 }
 
 // A fault just below the stack pointer is the stack running out.
@@ -197,4 +184,4 @@ void catch_faults(FaultHandler handler) {
 
 }  // namespace platform
 
-#endif  // !defined(_WIN32)
+#endif  // PLATFORM_POSIX

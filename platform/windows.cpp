@@ -2,7 +2,8 @@
 // that text mode, where a program keeps it, is the system's own), vectored
 // exception handling for processor faults, and the loader's unwind tables
 // for the back-trace.
-#if defined(_WIN32)
+#include "config.hpp"
+#if PLATFORM_WINDOWS
 
 #include <errno.h>
 #include <fcntl.h>
@@ -224,4 +225,4 @@ void catch_faults(FaultHandler handler) {
 
 }  // namespace platform
 
-#endif  // defined(_WIN32)
+#endif  // PLATFORM_WINDOWS

@@ -62,11 +62,11 @@ std::optional<std::int32_t> literal_decimal(const std::string& token) {
   std::size_t at = token[0] == '+' || token[0] == '-';
   const bool negative = token[0] == '-';
   if (at == token.size()) return std::nullopt;
-  unsigned __int128 magnitude = 0;
+  std::uint64_t magnitude = 0;  // held at 2^40 at most: a digit more cannot overflow it
   for (; at < token.size(); ++at) {
     if (!is_digit(static_cast<std::uint8_t>(token[at]))) return std::nullopt;
     magnitude = magnitude * 10 + static_cast<unsigned>(token[at] - '0');
-    if (magnitude > (static_cast<unsigned __int128>(1) << 40)) magnitude = static_cast<unsigned __int128>(1) << 40;
+    if (magnitude > (std::uint64_t{1} << 40)) magnitude = std::uint64_t{1} << 40;
   }
   if (magnitude > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
   const std::uint32_t bits = static_cast<std::uint32_t>(magnitude);

@@ -3,7 +3,7 @@
 # in-process tests: those that test the target's own code without starting a
 # program. ctest runs these under the emulator (CMAKE_CROSSCOMPILING_EMULATOR).
 # The end-to-end suites run from the native build against this build's
-# programs (`make test PRESET=<cross preset>`; SUITE_TARGET_BUILD, README).
+# programs (`make test PRESET=<cross preset>`; SUITE_TARGET_BUILD, docs/testing.md).
 
 # GoogleTest compiled for the target from Debian's sources (googletest).
 set(SUITE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for a cross target")
@@ -42,12 +42,12 @@ endfunction()
 function(suite_cross_test source)
   get_filename_component(name ${source} NAME_WE)
   suite_runs_programs(${source} runs)
-  if(runs OR name IN_LIST SUITE_HOST_ONLY_TESTS OR (WIN32 AND name IN_LIST SUITE_POSIX_ONLY_TESTS))
+  if(runs OR name IN_LIST SUITE_HOST_ONLY_TESTS OR (SUITE_WINDOWS AND name IN_LIST SUITE_POSIX_ONLY_TESTS))
     return()
   endif()
   add_executable(${name} ${source})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main platform_headers)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/harness)
   target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

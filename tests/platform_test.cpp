@@ -5,8 +5,10 @@
 // the run-time error message is made of.
 #include <gtest/gtest.h>
 
+#include "config.hpp"
+
 #include <fcntl.h>
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
 #include <io.h>
 #include <windows.h>
 #else
@@ -28,7 +30,7 @@ struct Pipe {
   int read_end = -1, write_end = -1;
   Pipe() {
     int p[2];
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
     if (_pipe(p, 1 << 16, _O_BINARY) == 0) {
 #else
     if (pipe(p) == 0) {
@@ -45,7 +47,7 @@ struct Pipe {
   Pipe& operator=(const Pipe&) = delete;
 };
 
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
 const char* const null_device = "NUL";
 void make_nonblocking(int handle) {
   DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
@@ -63,7 +65,7 @@ TEST(Platform, FailedReadsGiveTheSystemsErrorNumber) {
     std::uint16_t number;
   };
   const std::vector<Case> cases = {
-#if !defined(_WIN32)                                                        // Windows opens no directory as a file
+#if !PLATFORM_WINDOWS                                                       // Windows opens no directory as a file
     {"a directory", [] { return open("/", O_RDONLY | O_DIRECTORY); }, 21},  // EISDIR
 #endif
     {"a handle open for writing only", [] { return open(null_device, O_WRONLY); }, 9},  // EBADF
@@ -98,7 +100,7 @@ TEST(Platform, AnEmptyNonblockingPipeIsWaitedOn) {
 }
 
 TEST(Platform, AFullNonblockingPipeIsWaitedOn) {
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
   GTEST_SKIP() << "Windows gives anonymous pipes no non-blocking writes but the legacy PIPE_NOWAIT mode, in which "
                   "(under wine) a write larger than the room left fails rather than taking part";
 #endif
@@ -141,7 +143,7 @@ TEST(Platform, OnlyATerminalIsAConsole) {
   const int null = open(null_device, O_WRONLY);
   EXPECT_FALSE(platform::is_console(null)) << "a character device, but no terminal";
   close(null);
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
   const int console = open("CONOUT$", O_WRONLY);
   if (console < 0) GTEST_SKIP() << "no console window here";
   EXPECT_TRUE(platform::is_console(console));

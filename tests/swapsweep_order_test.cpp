@@ -1,7 +1,7 @@
 // The parts of swapsweep's exchange order, each against a literal version on
-// random operations: the bit selection, remainders by reciprocal, the
-// rank/select set of cells, the sort by position with its run starts; and the
-// contracts the parts assert, where asserts are compiled in.
+// random operations: the bit selection, the rank/select set of cells, the
+// sort by position with its run starts; and the contracts the parts assert,
+// where asserts are compiled in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include "group_order.hpp"
 #include "position_sort.hpp"
 #include "positions.hpp"
-#include "reciprocal.hpp"
 #include "run_starts.hpp"
 
 namespace {
@@ -41,16 +40,6 @@ TEST(SwapsweepBits, CountAndSelectAsBitByBit) {
       ASSERT_EQ(swapsweep::select_bit(w, rank), place) << std::hex << w << " rank " << std::dec << rank;
       ++rank;
     }
-  }
-}
-
-TEST(SwapsweepReciprocal, RemaindersAsByDivision) {
-  std::mt19937_64 random(2);
-  for (std::uint32_t d = 1; d <= 4097; ++d) {
-    const std::uint64_t r = swapsweep::reciprocal_of(d);
-    for (const std::uint32_t a : {0u, 1u, d - 1, d, d + 1, 2 * d, UINT32_MAX, UINT32_MAX - 1,
-                                  static_cast<std::uint32_t>(random()), static_cast<std::uint32_t>(random() % (8 * d))})
-      ASSERT_EQ(swapsweep::remainder_by_reciprocal(a, d, r), a % d) << a << " % " << d;
   }
 }
 
@@ -325,9 +314,9 @@ std::vector<std::int64_t> one_group(std::mt19937_64& random, std::uint32_t m, Lo
 TEST(SwapsweepOrderThresholds, GroupSizes) {
   // A group alone, a pair, the smallest general group; the byte-wide cells
   // moved 16 at a time; the largest group whose cells fit a byte; the set of
-  // free cells a word, and a node of words, long; turns by reciprocal.
+  // free cells a word, and a node of words, long; a long queue.
   std::vector<std::uint32_t> sizes = {1, 2, 3};
-  for (const std::uint32_t at : {16u, 32u, swapsweep::tracked_most, 64u, 512u, swapsweep::reciprocal_most})
+  for (const std::uint32_t at : {16u, 32u, swapsweep::tracked_most, 64u, 512u, 4096u})
     for (const std::uint32_t m : {at - 1, at, at + 1}) sizes.push_back(m);
   std::mt19937_64 random(8);
   for (const std::uint32_t m : sizes) {
@@ -427,8 +416,6 @@ TEST(SwapsweepOrderThresholds, PositionWidths) {
 TEST(SwapsweepOrderDeathTest, BrokenContractsStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(swapsweep::select_bit(0b1010, 2), "");
-  EXPECT_DEATH(swapsweep::reciprocal_of(0), "");
-  EXPECT_DEATH(swapsweep::remainder_by_reciprocal(5, 3, swapsweep::reciprocal_of(4)), "");
   swapsweep::Cells cells;
   swapsweep::make_cells(cells, 10, false);
   swapsweep::hold(cells, 3);

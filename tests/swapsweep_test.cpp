@@ -203,8 +203,7 @@ TEST(SwapsweepOrder, OneLargeGroup) {
 
 // Groups of sizes where the way of building their arrangement changes: the
 // commonest pair, the byte-tracked arrangement up to 256 members and the
-// rebuilt one beyond, turns by reciprocal up to 4096 queued and by division
-// beyond.
+// rebuilt one beyond, and long queues.
 TEST(SwapsweepOrder, GroupSizesAtTheLimits) {
   std::mt19937_64 random(3);
   for (const int members : {2, 3, 255, 256, 257, 4096, 4097, 4300}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config.hpp"
 #include "expect.hpp"
 #include "message.hpp"
 #include "pe_image.hpp"
@@ -169,7 +170,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
 TEST(Symbolize, AnotherProgramsMessageIsRefused) {
   SKIP_ON_TARGET(!harness::target().platform.ends_with("x86_64"), harness::calls_read_on_x86_64_only);
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
-#if !defined(__x86_64__)
+#if !PLATFORM_X86_64
   GTEST_SKIP() << "an address inside another program's code is told by the call before it on x86-64 only";
 #endif
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "config.hpp"
 #include "platform.hpp"
 #include "reader.hpp"
 
@@ -55,7 +56,7 @@ struct PieceSource {
 };
 
 int descriptor_of(std::FILE* file) {
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
   return _fileno(file);
 #else
   return fileno(file);
@@ -102,7 +103,7 @@ std::vector<Outcome> reader_reads(const std::string& path, const Widths& widths,
   return got;
 }
 
-#if defined(_WIN32)
+#if PLATFORM_WINDOWS
 const char* const null_device = "NUL";
 #else
 const char* const null_device = "/dev/null";

@@ -46,6 +46,8 @@
 #include <cstring>
 #include <vector>
 
+#include "config.hpp"
+
 __AFL_FUZZ_INIT();
 
 extern "C" {
@@ -240,13 +242,7 @@ std::int64_t processor_ns() {
 
 bool in_program_code(const void* context) {
   const auto& registers = static_cast<const ucontext_t*>(context)->uc_mcontext;
-#if defined(__x86_64__)
-  const auto pc = static_cast<std::uintptr_t>(registers.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  const auto pc = static_cast<std::uintptr_t>(registers.pc);
-#else
-#error "the fuzzing driver knows the program counter of x86-64 and aarch64 only"
-#endif
+  const auto pc = static_cast<std::uintptr_t>(PLATFORM_FAULT_PC(registers));
   return pc >= reinterpret_cast<std::uintptr_t>(__start_suite_state_text) &&
          pc < reinterpret_cast<std::uintptr_t>(__stop_suite_state_text);
 }

@@ -7,9 +7,10 @@
 // arithmetic below is the same on every machine.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "word_bits.hpp"
 
 namespace digit_words {
 
@@ -17,8 +18,7 @@ namespace digit_words {
 inline std::uint64_t load(const void* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
+  return platform::first_byte_lowest(word);
 }
 
 // The top bit of each byte of `word` that is not a decimal digit. A byte is
@@ -34,7 +34,7 @@ inline std::uint64_t non_digits(std::uint64_t word) {
 // The number of decimal digits that open the eight bytes of `word` (0..8).
 inline int leading_digits(std::uint64_t word) {
   const std::uint64_t others = non_digits(word);
-  return others == 0 ? 8 : std::countr_zero(others) / 8;
+  return others == 0 ? 8 : platform::trailing_zeros(others) / 8;
 }
 
 // The value of the first `count` (1..8) bytes of `word`, all decimal digits.

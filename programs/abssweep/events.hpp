@@ -14,11 +14,11 @@
 // they fit: half the memory to move.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "radix.hpp"
+#include "word_bits.hpp"
 
 namespace abssweep {
 
@@ -90,7 +90,7 @@ inline long long best_overlap(const Keys& keys, std::uint64_t* spare, std::uint3
                               std::uint32_t* narrow_spare) {
   if (keys.size == 0) return 0;
   const std::uint64_t base = keys.low & ~std::uint64_t{1};
-  const int bits = std::bit_width(keys.high - base);
+  const int bits = platform::bit_width(keys.high - base);
   if (bits <= detail::count_bits) return detail::sweep_counted(keys.key, keys.size, base, bits < 1 ? 1 : bits);
   if (bits <= 32) return detail::sweep_sorted(keys.key, base, narrow, narrow_spare, keys.size, bits);
   return detail::sweep_sorted(keys.key, base, spare, keys.key, keys.size, bits);

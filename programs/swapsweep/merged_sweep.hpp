@@ -6,13 +6,13 @@
 // order.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "radix.hpp"
+#include "word_bits.hpp"
 
 namespace swapsweep {
 
@@ -66,7 +66,7 @@ std::int64_t merged_sweep(std::span<const Position> position) {
   }
   const std::uint64_t spread = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
   if (spread >> 33 != 0) return -1;  // too far apart
-  const int bits = std::bit_width(spread);
+  const int bits = platform::bit_width(spread);
   return bits <= 32 ? sweep_sorted_apart<std::uint32_t>(position, low, bits)
                     : sweep_sorted_apart<std::uint64_t>(position, low, bits);
 }

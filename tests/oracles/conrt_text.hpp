@@ -27,15 +27,15 @@ inline std::optional<std::int32_t> literal_parse(const std::string& token) {
   }
   if (at == token.size()) return std::nullopt;
   const std::string lower_digits = "0123456789abcdef", upper_digits = "0123456789ABCDEF";
-  unsigned __int128 magnitude = 0;
+  std::uint64_t magnitude = 0;  // held at 2^40 at most: a digit more cannot overflow it
   for (; at < token.size(); ++at) {
     std::size_t digit = lower_digits.find(token[at]);
     if (digit == std::string::npos) digit = upper_digits.find(token[at]);
     if (digit == std::string::npos || digit >= base) return std::nullopt;
     magnitude = magnitude * base + digit;
-    if (magnitude > (static_cast<unsigned __int128>(1) << 40)) magnitude = static_cast<unsigned __int128>(1) << 40;
+    if (magnitude > (std::uint64_t{1} << 40)) magnitude = std::uint64_t{1} << 40;
   }
-  const unsigned __int128 limit = base != 10 ? 4294967295u : negative ? 2147483648u : 2147483647u;
+  const std::uint64_t limit = base != 10 ? 4294967295u : negative ? 2147483648u : 2147483647u;
   if (magnitude > limit) return std::nullopt;
   std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
   if (negative) bits = 0u - bits;

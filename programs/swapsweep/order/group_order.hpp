@@ -28,19 +28,17 @@
 #include <vector>
 
 #include "cells.hpp"
-#include "reciprocal.hpp"
 
 namespace swapsweep {
 
 // Scratch space for the groups, grown to the largest group met so far.
 struct GroupWork {
-  std::vector<std::uint32_t> slot;        // each member's slot in S_k
-  std::vector<std::uint32_t> record;      // a tracked group's records, in input order
-  std::vector<std::uint8_t> cell;         // where each member is, in a tracked arrangement
-  std::vector<std::uint8_t> member;       // the member in each of its cells
-  std::vector<std::uint32_t> queue;       // a rebuilt arrangement
-  Cells free;                             // its free cells while rebuilding
-  std::vector<std::uint64_t> reciprocal;  // reciprocal[d]: reciprocal_of(d)
+  std::vector<std::uint32_t> slot;    // each member's slot in S_k
+  std::vector<std::uint32_t> record;  // a tracked group's records, in input order
+  std::vector<std::uint8_t> cell;     // where each member is, in a tracked arrangement
+  std::vector<std::uint8_t> member;   // the member in each of its cells
+  std::vector<std::uint32_t> queue;   // a rebuilt arrangement
+  Cells free;                         // its free cells while rebuilding
 };
 
 // Up to this many members each pushed member's cell in the arrangement is
@@ -48,9 +46,6 @@ struct GroupWork {
 // `at` up one cell, 16 members to a compare-and-add. Larger groups place
 // their pushes afterwards.
 constexpr std::uint32_t tracked_most = 256;
-
-// Turns are taken by reciprocal for queues up to this long.
-constexpr std::uint32_t reciprocal_most = 4096;
 
 template <typename T>
 void grow(std::vector<T>& scratch, std::size_t size) {
@@ -69,24 +64,15 @@ inline void make_room(GroupWork& work, std::uint32_t m) {
   } else {
     grow(work.queue, m);
   }
-  const std::size_t known = work.reciprocal.size(), wanted = std::min(m, reciprocal_most) + std::size_t{1};
-  if (known < wanted) {
-    work.reciprocal.resize(wanted);
-    for (std::size_t d = std::max<std::size_t>(known, 1); d < wanted; ++d) work.reciprocal[d] = reciprocal_of(d);
-  }
 }
 
 // The cell `by` cells on from `head` in a cycle of `length` cells.
-inline std::uint32_t turn(const GroupWork& work, std::uint32_t head, std::uint32_t by, std::uint32_t length) {
+inline std::uint32_t turn(std::uint32_t head, std::uint32_t by, std::uint32_t length) {
   assert(head < length && length < (std::uint32_t{1} << 31));
-  // Without branches where the queue is short: which way they would go
-  // changes from turn to turn, and mispredicting them costs more than the
-  // arithmetic.
-  if (length <= reciprocal_most) {
-    by = remainder_by_reciprocal(by, length, work.reciprocal[length]);
-  } else if (by >= length) {
-    by %= length;
-  }
+  // A division every time, without a branch: which way a branch on `by`
+  // would go changes from turn to turn, and mispredicting it costs more than
+  // the division (a remainder by a precomputed reciprocal measured no faster).
+  by %= length;
   const std::uint32_t turned = head + by;  // both below length, which is below 2^31
   return turned - (length & (0 - static_cast<std::uint32_t>(turned >= length)));
 }
@@ -102,12 +88,12 @@ std::uint32_t scan_pushes(const GroupWork& work, std::uint32_t m, std::uint32_t 
   head = 0;
   for (; pushed < m && slot[pushed] < c; ++pushed) {
     const std::uint32_t t = slot[pushed];  // read first: a push may reuse the member's slot entry
-    if (pushed > 0) head = turn(work, head, t - next, pushed);
+    if (pushed > 0) head = turn(head, t - next, pushed);
     push(pushed, head);
     if (pushed > 0) ++head;  // the front moved up one cell
     next = t + 1;
   }
-  if (pushed > 0) head = turn(work, head, c - next, pushed);
+  if (pushed > 0) head = turn(head, c - next, pushed);
   return pushed;
 }
 

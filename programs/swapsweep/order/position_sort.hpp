@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +14,7 @@
 
 #include "radix.hpp"
 #include "run_starts.hpp"
+#include "word_bits.hpp"
 
 namespace swapsweep {
 
@@ -48,8 +48,8 @@ struct Digit {
   int shift, bits;
   Digit(std::uint64_t widest, std::size_t size) {
     assert(widest != 0 && size >= 2);
-    const int spread_bits = std::bit_width(widest);
-    bits = std::min(spread_bits, std::clamp(static_cast<int>(std::bit_width(size)) - 2, 1, 11));
+    const int spread_bits = platform::bit_width(widest);
+    bits = std::min(spread_bits, std::clamp(static_cast<int>(platform::bit_width(size)) - 2, 1, 11));
     shift = spread_bits - bits;
   }
   std::size_t buckets() const { return std::size_t{1} << bits; }

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "word_bits.hpp"
 
 namespace swapsweep {
 
@@ -30,7 +31,7 @@ inline std::size_t next_start(const RunStarts& starts, std::size_t i, std::size_
     if (++word == starts.size()) return count;
     later = starts[word];
   }
-  return std::min(count, 64 * word + std::countr_zero(later));
+  return std::min(count, 64 * word + platform::trailing_zeros(later));
 }
 
 // The end of the last run of more than one record: past it no record needs
@@ -42,7 +43,7 @@ inline std::size_t end_of_ties(const RunStarts& starts, std::size_t count) {
     std::uint64_t inside = ~starts[word];
     if (word == 0) inside &= ~std::uint64_t{1};                                    // record 0 starts the first run
     if (64 * word + 64 > count) inside &= (std::uint64_t{1} << (count % 64)) - 1;  // past the last record
-    if (inside != 0) return 64 * word + (63 - std::countl_zero(inside)) + 1;
+    if (inside != 0) return 64 * word + platform::bit_width(inside);
   }
   return 0;
 }
