@@ -13,7 +13,7 @@ WERROR ?=
 CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
 .PHONY: all build build-all run test sanitize clang bench bench-scale bench-plots bench-literal bench-check install \
-	uninstall package consumer fuzz clean bundle judge-lines judge-lines-sweep judge-suite help format format-check
+	uninstall package consumer fuzz clean bundle judge-lines judge-lines-sweep judge-suite judge-doc help format format-check
 
 all: build
 
@@ -63,6 +63,7 @@ bundle: ## each program as one self-contained source file, build/bundle/<program
 # `make judge-lines-sweep` does the same at C++17, C++20 and C++23 each;
 # `make judge-suite` runs the end-to-end suites on the bundles of the lines
 # marked for it. LINES="<line>..." picks lines; tools/judge-lines.sh says more.
+# `make judge-doc` writes the lines and the bundles' sizes into docs/judging.md.
 LINES ?=
 judge-lines: bundle ## every bundle by each judge's compile line, checked on its example
 	@bash tools/judge-lines.sh lines $(BUILD) $(LINES)
@@ -72,6 +73,9 @@ judge-lines-sweep: bundle ## the same, each line at C++17, C++20 and C++23
 
 judge-suite: build-all ## the end-to-end suites on the bundles of the lines marked for it
 	@bash tools/judge-lines.sh suite $(BUILD) $(LINES)
+
+judge-doc: bundle ## rewrites the judges' lines and the bundles' sizes in docs/judging.md
+	@bash tools/judge-lines.sh doc $(BUILD)
 
 # A cross preset (arm64, s390x, windows): its own build folder holds the
 # target's programs, fixtures and bundles, and the in-process tests, which

@@ -3,12 +3,16 @@
 # the compile lines of tools/judge-lines.tsv, and checks each on its example:
 # it must compile without a diagnostic under the line plus -Wall -Wextra, and
 # print exactly examples/<program>.ans on examples/<program>.in, with exit
-# status 0. Prints one table of verdicts, line by program:
-#   ok       compiled silently and answered its example
-#   error    did not compile
-#   warning  compiled, with a diagnostic (its log: <dir>/log/<program>)
-#   wrong    a wrong answer, or an exit status other than 0
+# status 0. Prints one table of verdicts, line by program, the first that
+# applies:
 #   absent   the line's compiler (or wine) is not installed: skipped
+#   error    did not compile
+#   wrong    a wrong answer, or an exit status other than 0
+#   large    compiled and answered, but larger than the judge takes (the
+#            line's limit)
+#   warning  compiled with a diagnostic
+#   ok       compiled silently and answered its example
+# Each cell's command, diagnostics and run are in <its folder>/log/<program>.
 # Usage: tools/judge-lines.sh <mode> <build-dir> [line]...
 #   lines  each line at its own standard, into <build>/judge-lines/<line>/
 #   sweep  each line at C++17, C++20 and C++23 in turn (its -std replaced,
@@ -16,10 +20,12 @@
 #   suite  the lines whose suite column says yes (or the lines named): their
 #          bundles and the test fixtures' bundles, then the end-to-end suites
 #          (ctest label "programs", the bundle. runs) against them
+#   doc    (a page in place of the lines; default docs/judging.md) the
+#          table's lines and each bundle's size, written into the page
 # With no line named, every line of the table. JUDGE_LINES_JOBS compiles that
 # many at once (default: the processors this process may run on);
-# JUDGE_LINES_TABLE names another table. Exit status
-# 1 when a verdict is not ok or the suite fails, 2 on a usage error.
+# JUDGE_LINES_TABLE names another table. Exit status 1 when a verdict is not
+# ok or a suite fails, 2 on a usage error.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/manifest.sh"
@@ -28,10 +34,11 @@ standards=(c++17 c++20 c++23)
 
 usage() {
   echo "usage: tools/judge-lines.sh lines|sweep|suite <build-dir> [line]..." >&2
+  echo "       tools/judge-lines.sh doc <build-dir> [page]" >&2
   exit 2
 }
 
-# table_rows: name kind compiler platform suite flags, tab separated, one line
+# table_rows: name kind compiler platform suite limit flags, tab separated, one line
 # each, comments and the header left out.
 table_rows() {
   grep -v '^#' "$table" | tail -n +2
@@ -110,12 +117,12 @@ at_standard() {
 # ---- One cell: one bundle compiled by one line and run on its example ----
 
 # cell <job>: the job's fields, tab separated: the cell's folder, compiler,
-# platform, flags, program, source, input, answer, checked (1: a checked
-# program, whose output is binary on Windows too). Writes the verdict into
+# platform, source size limit, flags, program, source, input, answer,
+# checked (1: a checked program, whose output is binary on Windows too). Writes the verdict into
 # <dir>/result/<program> and what led to it into <dir>/log/<program>.
 cell() {
-  local dir compiler platform flags program source input answer checked
-  IFS=$'\t' read -r dir compiler platform flags program source input answer checked <<<"$1"
+  local dir compiler platform limit flags program source input answer checked
+  IFS=$'\t' read -r dir compiler platform limit flags program source input answer checked <<<"$1"
   local suffix= log=$dir/log/$program
   [[ $platform == windows-* ]] && suffix=.exe
   local binary=$dir/bundle/bin/$program$suffix
@@ -153,6 +160,9 @@ cell() {
     echo "exit status $status; output:" >> "$log"
     cat "$output" >> "$log"
     verdict wrong
+  elif [ "$limit" != - ] && [ "$(wc -c < "$source")" -gt "$limit" ]; then
+    echo "$(wc -c < "$source") bytes, more than the judge takes ($limit)" >> "$log"
+    verdict large
   elif [ "$diagnostics" -gt 1 ]; then
     verdict warning
   else
@@ -166,14 +176,14 @@ cell() {
 
 # The jobs of one line's folder: one per program, on stdout.
 line_jobs() {
-  local dir=$1 compiler=$2 platform=$3 flags=$4 name input checked
+  local dir=$1 compiler=$2 platform=$3 limit=$4 flags=$5 name input checked
   while IFS=$'\t' read -r name input checked; do
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$dir" "$compiler" "$platform" "$flags" "$name" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$dir" "$compiler" "$platform" "$limit" "$flags" "$name" \
       "$build/bundle/$name.cpp" "$input" "$root/examples/$name.ans" "$checked"
   done < <(manifest_rows name example checked)
 }
 
-# The rows of the table (name kind compiler platform suite flags) that this
+# The rows of the table (name kind compiler platform suite limit flags) that this
 # run covers, in the table's order: the lines named, else every line (the
 # suite mode: those whose suite column says yes).
 chosen_rows() {
@@ -189,19 +199,20 @@ chosen_rows() {
   done < <(table_rows)
 }
 
-# Folders of the cells: "<dir>\t<label>\t<compiler>\t<platform>\t<flags>",
+# Folders of the cells, "<dir>\t<label>\t<compiler>\t<platform>\t<limit>\t<flags>",
 # one per line and standard of this run.
 cell_folders() {
-  local name kind compiler platform suite flags standard
-  while IFS=$'\t' read -r name kind compiler platform suite flags; do
+  local name kind compiler platform suite limit flags standard
+  while IFS=$'\t' read -r name kind compiler platform suite limit flags; do
     if [ "$mode" = sweep ]; then
       for standard in "${standards[@]}"; do
         local at=$flags
         command -v "$compiler" >/dev/null && at=$(at_standard "$compiler" "$flags" "$standard")
-        printf '%s\t%s\t%s\t%s\t%s\n' "$out/sweep/$name-$standard" "$name $standard" "$compiler" "$platform" "$at"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$out/sweep/$name-$standard" "$name $standard" "$compiler" "$platform" \
+          "$limit" "$at"
       done
     else
-      printf '%s\t%s\t%s\t%s\t%s\n' "$out/$name" "$name" "$compiler" "$platform" "$flags"
+      printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$out/$name" "$name" "$compiler" "$platform" "$limit" "$flags"
     fi
   done < <(chosen_rows "$@")
 }
@@ -229,7 +240,7 @@ print_table() {
   for name in $programs; do printf " %-${width}s" "$name"; done | sed 's/ *$//'
   echo
   local ok=0 failed=0 skipped=0
-  while IFS=$'\t' read -r dir label compiler platform flags; do
+  while IFS=$'\t' read -r dir label compiler platform limit flags; do
     absent=$(missing "$compiler" "$platform")
     local row
     row=$(printf "%-${first}s" "$label")
@@ -246,7 +257,7 @@ print_table() {
     echo "${row%"${row##*[! ]}"}"
   done < "$folders"
   echo
-  while IFS=$'\t' read -r dir label compiler platform flags; do
+  while IFS=$'\t' read -r dir label compiler platform limit flags; do
     absent=$(missing "$compiler" "$platform")
     if [ -n "$absent" ]; then
       echo "  $label: skipped, $absent is not installed"
@@ -309,8 +320,8 @@ suite() {
 }
 
 suites() {
-  local status=0 dir label compiler platform flags
-  while IFS=$'\t' read -r dir label compiler platform flags; do
+  local status=0 dir label compiler platform limit flags
+  while IFS=$'\t' read -r dir label compiler platform limit flags; do
     if [ -n "$(missing "$compiler" "$platform")" ]; then
       echo "== the suite on the bundles of $label: skipped, $(missing "$compiler" "$platform") is not installed"
       continue
@@ -318,6 +329,56 @@ suites() {
     suite "$dir" "$label" "$compiler" "$platform" "$flags" || status=1
   done < "$folders"
   return $status
+}
+
+# ---- The page that says what is tested ----
+
+# The place a platform's programs run, in words.
+platform_words() {
+  case $1 in
+    linux-x86_64) echo "Linux x86-64" ;;
+    linux-i686) echo "Linux i686 (32-bit)" ;;
+    windows-x86_64) echo "Windows x86-64 (wine)" ;;
+    windows-i686) echo "Windows i686 (32-bit wine)" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The tables of the page: every line of the table, and each bundle's size
+# in KiB, rounded.
+doc_tables() {
+  local name kind compiler platform suite limit flags program
+  echo "| Line | Judge | Compile line | Run here on | Largest source | Suite |"
+  echo "| --- | --- | --- | --- | --- | --- |"
+  while IFS=$'\t' read -r name kind compiler platform suite limit flags; do
+    [ "$limit" = - ] && limit= || limit="$((limit / 1024)) KiB"
+    [ "$suite" = yes ] && suite=yes || suite=
+    echo "| \`$name\` | $kind | \`$compiler $flags <program>.cpp\` | $(platform_words "$platform") | $limit | $suite |"
+  done < <(table_rows)
+  echo
+  echo "| Program | Bundle |"
+  echo "| --- | --- |"
+  for program in $(manifest_programs); do
+    echo "| \`$program\` | $((($(wc -c < "$build/bundle/$program.cpp") + 512) / 1024)) KiB |"
+  done
+}
+
+# write_doc <page>: the tables between the page's two marks, written anew.
+doc_begin='<!-- judge-lines: the tables up to the end mark are written by `make judge-doc` -->'
+doc_end='<!-- judge-lines: end -->'
+write_doc() {
+  local page=$1 tables
+  if ! grep -qxF "$doc_begin" "$page" || ! grep -qxF "$doc_end" "$page"; then
+    echo "judge-lines: $page has no marks for the tables ($doc_begin, $doc_end)" >&2
+    return 2
+  fi
+  tables=$(mktemp)
+  doc_tables > "$tables"
+  awk -v begin="$doc_begin" -v end="$doc_end" -v tables="$tables" '
+    $0 == begin { print; print ""; while ((getline line < tables) > 0) print line; print ""; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip' "$page" > "$page.new" && mv "$page.new" "$page"
+  rm -f "$tables"
 }
 
 # ---- Entry ----
@@ -330,11 +391,15 @@ fi
 mode=$1
 build=$2
 shift 2
-case $mode in lines | sweep | suite) ;; *) usage ;; esac
+case $mode in lines | sweep | suite | doc) ;; *) usage ;; esac
 manifest=$build/programs.tsv
 if [ ! -f "$manifest" ] || [ ! -f "$build/bundle/$(manifest_programs | head -n 1).cpp" ]; then
   echo "judge-lines: no bundles in $build/bundle; run make bundle first" >&2
   exit 2
+fi
+if [ "$mode" = doc ]; then
+  write_doc "${1:-$root/docs/judging.md}"
+  exit $?
 fi
 if [ "$mode" = suite ] && ! ls "$build"/bundle/fixtures/*.cpp >/dev/null 2>&1; then
   echo "judge-lines: no test fixtures' bundles in $build/bundle/fixtures; run make build-all first" >&2
@@ -359,11 +424,11 @@ if [ -z "${JUDGE_LINES_IN_SESSION:-}" ]; then
   exit $?
 fi
 # Every cell whose compiler is installed, all at once.
-while IFS=$'\t' read -r dir label compiler platform flags; do
+while IFS=$'\t' read -r dir label compiler platform limit flags; do
   rm -rf "$dir/result"
   [ -n "$(missing "$compiler" "$platform")" ] && continue
   write_target "$dir" "$platform"
-  line_jobs "$dir" "$compiler" "$platform" "$flags" >> "$jobs_file"
+  line_jobs "$dir" "$compiler" "$platform" "$limit" "$flags" >> "$jobs_file"
 done < "$folders"
 xargs -d '\n' -P "$jobs" -n 1 bash "$0" --cell < "$jobs_file"
 print_table
