@@ -1,5 +1,6 @@
 #include "io_failure.hpp"
 
+#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <stddef.h>
@@ -11,29 +12,59 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace harness::io_failure {
 namespace {
 
-// Hands read, write, readv, writev, pread64 and pwrite64 on descriptors 0
-// and 1 to the listener; lets every other call through.
-int install_listener() {
+// The numbers of read, write, readv, writev, pread64 and pwrite64 in one
+// system call table.
+struct IoCalls {
+  std::uint32_t read, write, readv, writev, pread64, pwrite64;
+  bool is_write(std::uint32_t nr) const { return nr == write || nr == writev || nr == pwrite64; }
+};
+
+// The build machine's own table, and i386's: a 32-bit x86 program on an
+// x86-64 kernel makes its calls by i386's numbers (arch AUDIT_ARCH_I386),
+// and x86-64's numbers there name other calls (1 is exit).
+constexpr IoCalls native_calls{SYS_read, SYS_write, SYS_readv, SYS_writev, SYS_pread64, SYS_pwrite64};
+constexpr IoCalls i386_calls{3, 4, 145, 146, 180, 181};
+
+const IoCalls& calls_of(std::uint32_t arch) { return arch == AUDIT_ARCH_I386 ? i386_calls : native_calls; }
+
+// The filter's test for one table: the call handed to the listener when it
+// is one of the six on descriptor 0 or 1, let through otherwise.
+constexpr unsigned short table_test_size = 12;
+void append_table_test(std::vector<sock_filter>& filter, const IoCalls& calls) {
   constexpr std::uint32_t fd_offset = offsetof(seccomp_data, args[0]);
-  sock_filter filter[] = {
+  const sock_filter test[table_test_size] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_read, 5, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 4, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_readv, 3, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_writev, 2, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pread64, 1, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwrite64, 0, 3),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.read, 5, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.write, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.readv, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.writev, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.pread64, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.pwrite64, 0, 3),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, fd_offset),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
   };
-  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  filter.insert(filter.end(), test, test + table_test_size);
+}
+
+// Hands read, write, readv, writev, pread64 and pwrite64 on descriptors 0
+// and 1 to the listener, by the table of the program's processor; lets
+// every other call through.
+int install_listener() {
+  std::vector<sock_filter> filter{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 0, table_test_size),
+  };
+  append_table_test(filter, i386_calls);
+  append_table_test(filter, native_calls);
+  sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
   prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
   return static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
 }
@@ -65,8 +96,6 @@ void send_descriptor(int socket, int fd) {
   sendmsg(socket, &message, 0);
 }
 
-bool is_write(int nr) { return nr == SYS_write || nr == SYS_writev || nr == SYS_pwrite64; }
-
 }  // namespace
 
 void hand_over_listener(int socket) { send_descriptor(socket, install_listener()); }
@@ -89,7 +118,7 @@ void Injector::answer(Result* result) {
   response.id = request.id;
   if (++result->io_calls == options_.fail_call) {
     response.error = -options_.fail_errno;
-    result->failed_write = is_write(request.data.nr);
+    result->failed_write = calls_of(request.data.arch).is_write(static_cast<std::uint32_t>(request.data.nr));
   } else {
     response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
   }
