@@ -65,6 +65,18 @@ session_dir() {
   echo "$out/$1"
 }
 
+# The binutils that read a platform's programs: <tool> of the platform's
+# own binutils where installed, else the build machine's.
+binutils_tool() {
+  local prefix
+  case $1 in
+    windows-x86_64) prefix=x86_64-w64-mingw32- ;;
+    windows-i686) prefix=i686-w64-mingw32- ;;
+    linux-i686) prefix=i686-linux-gnu- ;;
+  esac
+  command -v "$prefix$2" "$2" | head -n 1
+}
+
 # write_target <dir> <platform>: <dir>/target.tsv (cmake/target.cmake's
 # facts), the emulator a Windows platform's wine in the platform's prefix.
 write_target() {
@@ -72,6 +84,7 @@ write_target() {
   mkdir -p "$dir"
   {
     printf 'platform\t%s\n' "$platform"
+    printf 'addr2line\t%s\nobjcopy\t%s\n' "$(binutils_tool "$platform" addr2line)" "$(binutils_tool "$platform" objcopy)"
     if [[ $platform == windows-* ]]; then
       suffix=.exe
       wine=$(wine_loader "$platform")
