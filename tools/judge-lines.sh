@@ -72,7 +72,7 @@ binutils_tool() {
   case $1 in
     windows-x86_64) prefix=x86_64-w64-mingw32- ;;
     windows-i686) prefix=i686-w64-mingw32- ;;
-    linux-i686) prefix=i686-linux-gnu- ;;
+    linux-i386) prefix=i686-linux-gnu- ;;
   esac
   command -v "$prefix$2" "$2" | head -n 1
 }
@@ -350,7 +350,7 @@ suites() {
 platform_words() {
   case $1 in
     linux-x86_64) echo "Linux x86-64" ;;
-    linux-i686) echo "Linux i686 (32-bit)" ;;
+    linux-i386) echo "Linux i686 (32-bit)" ;;
     windows-x86_64) echo "Windows x86-64 (wine)" ;;
     windows-i686) echo "Windows i686 (32-bit wine)" ;;
     *) echo "$1" ;;
