@@ -24,7 +24,7 @@ WERROR ?=
 CONFIGURE = cmake --preset $(PRESET) $(if $(WERROR),-DSUITE_WERROR=$(WERROR))
 
 .PHONY: all build build-all run test sanitize clang bench bench-scale bench-plots bench-literal bench-check install \
-	uninstall package consumer fuzz clean bundle help format format-check
+	uninstall package consumer fuzz clean bundle judge-lines judge-lines-sweep judge-suite judge-doc help format format-check
 
 all: build
 
@@ -73,6 +73,27 @@ help: ## these targets, one line each, and the variables they take
 bundle: ## each program as one self-contained source file, build/bundle/<program>.cpp
 	@$(QUIETLY) $(CONFIGURE)
 	@cmake --build --preset $(PRESET) --target bundle
+
+# `make judge-lines` compiles every bundle by each judge's compile line in
+# tools/judge-lines.tsv, with each compiler installed, and checks that it
+# compiles without a diagnostic under -Wall -Wextra and answers its example
+# (Windows programs under wine); it prints one table, line by program.
+# `make judge-lines-sweep` does the same at C++17, C++20 and C++23 each;
+# `make judge-suite` runs the end-to-end suites on the bundles of the lines
+# marked for it. LINES="<line>..." picks lines; tools/judge-lines.sh says more.
+# `make judge-doc` writes the lines and the bundles' sizes into docs/judging.md.
+LINES ?=
+judge-lines: bundle ## every bundle by each judge's compile line, checked on its example
+	@bash tools/judge-lines.sh lines $(BUILD) $(LINES)
+
+judge-lines-sweep: bundle ## the same, each line at C++17, C++20 and C++23
+	@bash tools/judge-lines.sh sweep $(BUILD) $(LINES)
+
+judge-suite: build-all ## the end-to-end suites on the bundles of the lines marked for it
+	@bash tools/judge-lines.sh suite $(BUILD) $(LINES)
+
+judge-doc: bundle ## rewrites the judges' lines and the bundles' sizes in docs/judging.md
+	@bash tools/judge-lines.sh doc $(BUILD)
 
 # A cross preset (arm64, s390x, windows, i386, windows-i686): its own build
 # folder holds the target's programs, fixtures and bundles, and the
