@@ -25,7 +25,12 @@ if(SUITE_WINDOWS)
   set(CPACK_COMPONENTS_ALL programs)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_ARCHIVE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${SUITE_PLATFORM})
-  find_program(SCDOC scdoc REQUIRED)
+  # The README needs scdoc and nroff (groff-base) when it is made, not to
+  # configure.
+  find_program(SCDOC scdoc)
+  if(NOT SCDOC)
+    set(SCDOC scdoc)
+  endif()
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
   list(SORT programs)
   set(pages)
@@ -39,7 +44,7 @@ if(SUITE_WINDOWS)
             ${PROJECT_VERSION} ${SUITE_PLATFORM} ${SCDOC} ${pages}
     COMMAND sh -c "sed 's/$/\\r/' \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/windows/LICENSE.txt
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/windows/readme.sh ${PROJECT_SOURCE_DIR}/LICENSE ${pages} VERBATIM)
-  add_custom_target(windows-texts ALL DEPENDS ${texts})
+  add_custom_target(windows-texts DEPENDS ${texts})
   add_dependencies(installable windows-texts)
   # What `make package` builds: what the zip holds.
   add_custom_target(packaged DEPENDS programs windows-texts)

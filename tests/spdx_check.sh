@@ -27,7 +27,9 @@ cases=(
   "notes.md|# Notes\n|="
   "data.txt|1\n|="
 )
-expected_missing=(tools/spdx.sh)  # the script is a source file of the tree too
+expected_missing=()
+# The script is a source file of the tree too.
+head -n 2 "$work/tools/spdx.sh" | grep -qxF "# $spdx" || expected_missing+=(tools/spdx.sh)
 for row in "${cases[@]}"; do
   IFS='|' read -r file text after <<<"$row"
   printf "$text" >"$work/$file"

@@ -15,13 +15,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 line='SPDX-License-Identifier: 0BSD'
 
+# The folders of data, left out before any file is looked at.
+data='^(examples|fuzz/minimized|fuzz/seeds|fuzz/corpus|fuzz/out|tests/judge_cases)/'
+
 listed_files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git ls-files --cached --others --exclude-standard
   else
     find . -path ./.git -prune -o -path './build' -prune -o -path './build-*' -prune -o -type f -print |
       sed 's|^\./||'
-  fi
+  fi | grep -vE "$data"
 }
 
 # The comment that starts the line in `file`: "//", "#", or nothing when
@@ -29,7 +32,6 @@ listed_files() {
 comment_of() {
   local file=$1
   case $file in
-    examples/* | fuzz/minimized/* | fuzz/seeds/* | fuzz/corpus/* | fuzz/out/* | tests/judge_cases/*) return ;;
     *.cpp | *.hpp | *.h) echo '//' ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in | Makefile | */Makefile | debian/rules) echo '#' ;;
     *.sh | *.awk | *.pc.in) echo '#' ;;

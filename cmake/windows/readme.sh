@@ -15,7 +15,7 @@ page_text() {
     NR <= 3 && /^[^ ]/ { next }                 # the running head
     /^SEE ALSO/ { skip = 1; next }
     /^[A-Z]/ { skip = 0 }
-    /^[^ ].*[0-9]{4}-[0-9]{2}-[0-9]{2}/ { next } # the running foot
+    /^ +[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] +[^ ]+\([0-9]\)$/ { next }  # the running foot
     !skip { print }' | cat -s
 }
 
