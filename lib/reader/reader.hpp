@@ -76,7 +76,7 @@ class Reader {
   // buffer and have that form; otherwise nothing is read and the caller
   // reads the cells one by one.
   template <class Int>
-  [[gnu::always_inline]] bool read_four_lone_digits(Int* into) {
+  PLATFORM_ALWAYS_INLINE bool read_four_lone_digits(Int* into) {
     if (failed_) return false;
     const char* at = buffer_ + start_;
     while (space(*at)) ++at;
