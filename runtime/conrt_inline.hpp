@@ -64,7 +64,7 @@ inline void refuse_token(std::int32_t& destination) {
 // Nor are they marked cold: GCC would move each check's call into a part of
 // the caller of its own ("main.cold"), whose frame the stack walk would not
 // know as main's (the checks' branches are marked unlikely all the same).
-#if defined(__clang__)
+#if PLATFORM_CLANG
 #define CONRT_STOP_FUNCTION_ [[gnu::noinline, clang::optnone]]
 #else
 #define CONRT_STOP_FUNCTION_ [[gnu::noipa]]
