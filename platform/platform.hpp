@@ -9,15 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config.hpp"
+
 namespace platform {
 
 // ---- Standard handles ----
 
 // A process's standard streams, by the numbers every system gives them.
 using Handle = int;
-constexpr Handle standard_input = 0;
-constexpr Handle standard_output = 1;
-constexpr Handle standard_error = 2;
+inline constexpr Handle standard_input = 0;
+inline constexpr Handle standard_output = 1;
+inline constexpr Handle standard_error = 2;
 
 // The checked runtime's streams are bytes as they are: no line-end or
 // end-of-file translation (on systems that have a text mode). The plain
@@ -61,10 +63,12 @@ void keep_running_on_write_failures();
 
 // ---- Code addresses, for the run-time error message ----
 
-// One loaded image: the address its offsets count from, and the range of
-// addresses its code and data occupy.
+// One loaded image: the range of addresses its code and data occupy. An
+// address in it is written as its offset from `low`, the image's start, so
+// that the message is the same from run to run, with or without
+// position-independent code.
 struct Module {
-  std::uintptr_t base, low, high;
+  std::uintptr_t low, high;
 };
 
 // Fills `into` with up to `limit` loaded images, the program itself first;
@@ -73,7 +77,9 @@ int list_modules(Module* into, int limit);
 
 // Calls `take(address, data)` for each return address on the stack, innermost
 // first (walk_stack's own frame and its callers' frames included), until
-// `take` returns false or the stack ends.
+// `take` returns false or the stack ends. The last address taken is main's
+// return into the start-up code, wherever that code lies: in a library of its
+// own, or linked into the program (a static link, or Windows).
 void walk_stack(bool (*take)(std::uintptr_t address, void* data), void* data);
 
 // ---- Processor faults ----
@@ -92,6 +98,20 @@ using FaultHandler = void (*)(Fault fault, std::uintptr_t place);
 // calls `handler`. A fault signal sent by another process is no fault: it
 // takes its default action.
 void catch_faults(FaultHandler handler);
+
+// ---- The system's read and write beneath the calls above ----
+
+// read() and write_once() make each of their system calls through this
+// table, and nothing else does. The tests' builds of the programs replace
+// its entries before main (from a constructor of their own) to make chosen
+// calls fail on every system alike, as SQLite's tests replace its system
+// calls; a program never does. An entry behaves as the system's call does:
+// the count of bytes moved, or -1 with errno telling why.
+struct SystemCalls {
+  std::ptrdiff_t (*read)(Handle handle, void* into, std::size_t size);
+  std::ptrdiff_t (*write)(Handle handle, const void* bytes, std::size_t size);
+};
+extern SystemCalls system_calls;
 
 // ---- Built on the calls above, the same on every system ----
 

@@ -23,14 +23,11 @@ bool inside(const platform::Module& module, std::uintptr_t address) {
   return address >= module.low && address < module.high;
 }
 
-// The main program is the first module recorded.
-bool in_program(std::uintptr_t address) { return module_count > 0 && inside(modules[0], address); }
-
-// An address as its offset from the load address of its module, so that the
-// message is the same from run to run.
+// An address as its offset from the start of its module, so that the message
+// is the same from run to run.
 std::uint32_t offset(std::uintptr_t address) {
   for (int i = 0; i < module_count; ++i)
-    if (inside(modules[i], address)) return static_cast<std::uint32_t>(address - modules[i].base);
+    if (inside(modules[i], address)) return static_cast<std::uint32_t>(address - modules[i].low);
   return static_cast<std::uint32_t>(address);
 }
 
@@ -47,8 +44,8 @@ struct Trace {
 };
 
 // Walks the stack outwards: skips the stop's own frames up to the one that
-// holds the error place, then takes each routine's return address, ending
-// with the first one outside the program: main's return into the start-up code.
+// holds the error place, then takes each routine's return address; the walk
+// ends with main's return into the start-up code.
 bool take_frame(std::uintptr_t address, void* data) {
   auto& trace = *static_cast<Trace*>(data);
   if (!trace.found) {
@@ -56,7 +53,7 @@ bool take_frame(std::uintptr_t address, void* data) {
     return true;
   }
   trace.returns[trace.count++] = address;
-  return trace.count < trace.limit && in_program(address);
+  return trace.count < trace.limit;
 }
 
 // ---- The message ----
@@ -94,6 +91,10 @@ void prepare_stop() {
 void stop_at(std::uint16_t number, std::uintptr_t place) {
   Trace trace{place, false, 0, messages.console ? trace_limit_console : trace_limit_other, {}};
   platform::walk_stack(take_frame, &trace);
+  // The program's pending output goes first: the message is longer than its
+  // writer's buffer when the back-trace is, and every buffer the message
+  // fills is written out at once.
+  write_out(output);
 
   char number_text[decimal_limit + 1];
   char* const number_end = number_text + sizeof number_text - 1;
@@ -105,24 +106,22 @@ void stop_at(std::uint16_t number, std::uintptr_t place) {
   put_address_line("  $", offset(place));
   for (int i = 0; i < trace.count; ++i) put_address_line("  $", offset(trace.returns[i]));
   put_message_line("", 0);
-
-  write_out(output);
   write_out(messages);
   platform::exit_now(number % 256);
 }
 
-void stop(std::uint16_t number) { stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))); }
+void stop(std::uint16_t number) { stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS())); }
 
 void stop_pending() {
   const std::uint16_t number = pending;
   pending = 0;
-  stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS()));
 }
 
 }  // namespace detail
 
-[[gnu::noinline]] void run_error(std::uint16_t number) {
-  detail::stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+PLATFORM_NOINLINE void run_error(std::uint16_t number) {
+  detail::stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS()));
 }
 
 }  // namespace conrt

@@ -182,6 +182,37 @@ TEST(Stop, MessageIsTheSameFromRunToRun) {
             harness::run(harness::fixture("stops"), stops(StopMode::check_within_line, 1)).out);
 }
 
+// However long its back-trace, the message follows everything the program
+// wrote, on a file and on a pipe: a message longer than its writer's buffer
+// goes out in pieces, none of them before the program's own pending output.
+// The addresses of a run one procedure down (the place, the recursion's
+// return, the return into main and main's own) give every deeper run's bytes.
+TEST(Stop, ALongMessageFollowsThePendingOutput) {
+  std::string text;
+  for (int i = 0; i < text_before_check; ++i) text += static_cast<char>('a' + i % 26);
+  const auto shallow = harness::run(harness::fixture("stops"), stops(StopMode::check_down_after_text, 1));
+  std::string own;
+  harness::Stop stop;
+  ASSERT_EQ(harness::parse_stop(shallow.out, &own, &stop), "") << shallow.out;
+  ASSERT_EQ(own, text);
+  ASSERT_EQ(stop.trace.size(), 3u);
+  const auto line = [](const std::string& address) { return "  $" + address + "\r\n"; };
+  for (const int depth : {1, 17, 18, 100, 255, 256, 1000}) {
+    std::string expected = text + "Runtime error 201 at $" + stop.place + "\r\n" + line(stop.place);
+    int lines = 0;
+    for (; lines < depth && lines < 257; ++lines) expected += line(stop.trace[0]);
+    if (lines++ < 257) expected += line(stop.trace[1]);
+    if (lines < 257) expected += line(stop.trace[2]);
+    expected += "\r\n";
+    for (const Sink sink : {Sink::file, Sink::pipe}) {
+      SCOPED_TRACE("depth " + std::to_string(depth) + (sink == Sink::pipe ? ", pipe" : ", file"));
+      harness::expect_result(
+          harness::run(harness::fixture("stops"), stops(StopMode::check_down_after_text, depth), {.sink = sink}),
+          expected, 201);
+    }
+  }
+}
+
 TEST(Stop, FaultSignalsSentByAProcessTakeTheirDefaultAction) {
 #ifdef SUITE_SANITIZE
   GTEST_SKIP() << "the sanitizers take these signals over";
@@ -281,7 +312,6 @@ TEST(FailingOutput, PastTheFileSizeLimit) {
 // One system read per 256 bytes of input, one system write per 256 bytes of
 // output, and at the end of the input one system read per read operation.
 TEST(SystemCalls, OnePerBufferAndOnePerReadAtTheEnd) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto calls = [](const std::string& input) {
     // A failing call beyond every run's last: the calls are counted, none fails.
     return harness::run(harness::fixture("tokens"), input, {.fail_call = 1000000}).io_calls;

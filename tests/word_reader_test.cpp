@@ -86,7 +86,8 @@ std::string random_text(std::mt19937_64& random, std::size_t most) {
 std::vector<std::string> cut(const std::string& text, std::mt19937_64& random, std::size_t largest) {
   std::vector<std::string> pieces;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t size = std::min({text.size() - at, largest, 1 + random() % (random() % 3 == 0 ? 3 : largest)});
+    const auto drawn = static_cast<std::size_t>(1 + random() % (random() % 3 == 0 ? 3 : largest));
+    const std::size_t size = std::min({text.size() - at, largest, drawn});
     pieces.push_back(text.substr(at, size));
     at += size;
   }

@@ -11,7 +11,8 @@
 
 namespace symbolize {
 
-// One range of code, [begin, end) in the program's own addresses.
+// One range of code, [begin, end) in offsets from the image's start, as the
+// run-time error message gives them.
 struct CodeRange {
   std::uint64_t begin = 0;
   std::uint64_t end = 0;
@@ -26,11 +27,12 @@ struct ElfImage {
   std::string debug_link;             // the file named by .gnu_debuglink, "" when none
   std::uint16_t machine = 0;          // e_machine: EM_X86_64, EM_AARCH64, ...
   // What the message's offsets count from in the addresses addr2line takes:
-  // 0 for an ELF program, the image base for a PE image (pe_image.hpp).
+  // the lowest address a loaded segment of an ELF program occupies (0 when
+  // it is position-independent), the image base for a PE image (pe_image.hpp).
   std::uint64_t offset_base = 0;
 };
 
-// The image of a 64-bit ELF file of either byte order held in `bytes`; nullopt when
+// The image of a 32-bit or 64-bit ELF file of either byte order held in `bytes`; nullopt when
 // `bytes` is not one (or one of its tables lies outside it).
 std::optional<ElfImage> read_elf_image(std::string_view bytes);
 
@@ -39,7 +41,7 @@ bool in_code(const ElfImage& image, std::uint64_t address);
 
 // Whether the code of the image in `bytes` (the file it was read from) has a
 // call instruction ending right before `address`, as before every return
-// address. True where that cannot be told: a machine other than x86-64, or
+// address. True where that cannot be told: a machine other than x86, or
 // code not in the file.
 bool follows_call(std::string_view bytes, const ElfImage& image, std::uint64_t address);
 
