@@ -144,6 +144,40 @@ TEST_F(Bundle, DropsCommentsAndKeepsLiteralsAndLines) {
 // The largest source a judge takes is 64 KiB. Without comments every bundle
 // fits, and still leads compiler messages and debug information back to the
 // project's files, its own source first.
+// A header first included inside a conditional may be left out by the
+// preprocessor there; its later include must then bring it in, and must
+// not bring it in twice where the first one did. Each row: the macros
+// defined, and the output of the program, which reads both headers.
+TEST_F(Bundle, AHeaderFirstIncludedInsideAConditionalComesInWhereverTaken) {
+  write(root_ / "prog/e.hpp", "#pragma once\ninline int e() { return 5; }\n");
+  write(root_ / "prog/f.hpp",
+        "#pragma once\n#ifdef WITH_F_FIRST\n#include \"e.hpp\"\n#endif\ninline int f() { return 7; }\n");
+  write(root_ / "prog/once.cpp",
+        "#include <cstdio>\n"
+        "#include \"f.hpp\"\n"
+        "#if defined(WITH_E_FIRST)\n"
+        "  #include \"e.hpp\"\n"
+        "#endif\n"
+        "#include \"e.hpp\"\n"
+        "#include \"f.hpp\"\n"
+        "int main() { std::printf(\"%d %d\\n\", e(), f()); }\n");
+  const auto made = bundle({(root_ / "prog/once.cpp").string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string text = harness::file_bytes(root_ / "out.cpp");
+  EXPECT_EQ(count(text, "inline int f()"), 1);  // first included outside any conditional
+  for (const std::vector<std::string>& defines : std::vector<std::vector<std::string>>{
+           {}, {"-DWITH_E_FIRST"}, {"-DWITH_F_FIRST"}, {"-DWITH_E_FIRST", "-DWITH_F_FIRST"}}) {
+    std::string label;
+    for (const auto& d : defines) label += d + " ";
+    const std::string program = (root_ / "once").string();
+    std::vector<std::string> args = {"-std=c++17", (root_ / "out.cpp").string(), "-o", program};
+    args.insert(args.begin(), defines.begin(), defines.end());
+    const auto compiled = harness::run(SUITE_CXX_COMPILER, "", {.args = args});
+    ASSERT_EQ(compiled.status, 0) << label << compiled.err;
+    EXPECT_EQ(harness::run(program, "").out, "5 7\n") << label;
+  }
+}
+
 TEST(SuiteBundles, FitAJudgesLimitAndNameTheirFiles) {
   ASSERT_FALSE(harness::suite_programs().empty());
   for (const auto& program : harness::suite_programs()) {

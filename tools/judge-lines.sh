@@ -68,7 +68,7 @@ session_dir() {
 # The binutils that read a platform's programs: <tool> of the platform's
 # own binutils where installed, else the build machine's.
 binutils_tool() {
-  local prefix
+  local prefix=
   case $1 in
     windows-x86_64) prefix=x86_64-w64-mingw32- ;;
     windows-i686) prefix=i686-w64-mingw32- ;;
@@ -304,20 +304,41 @@ suite_tables() {
   } > "$dir/fixtures.tsv"
 }
 
-# compile_fixtures <dir> <compiler> <flags>: the test fixtures' bundles under
-# the line, in parallel; fails when one does not compile.
-compile_fixtures() {
+# The suites' other builds of a line, one a line: "<source>\t<output>" for
+# each test fixture's bundle, and "<bundle>\t<output>\t-hook" for each
+# failing-call test build the native build makes of a program or fixture
+# (its <bin>/hooked/<name>): the bundle compiled with the hook beside it.
+suite_builds() {
+  local dir=$1 suffix=$2 source name kind
+  for source in "$build"/bundle/fixtures/*.cpp; do
+    printf '%s\t%s\n' "$source" "$dir/bundle/fixtures/bin/$(basename "$source" .cpp)$suffix"
+  done
+  for kind in . fixtures; do
+    for name in "$build/bundle/$kind/bin/hooked"/*; do
+      [ -f "$name" ] || continue
+      name=$(basename "$name" .exe)
+      printf '%s\t%s\t-hook\n' "$build/bundle/$kind/$name.cpp" "$dir/bundle/$kind/bin/hooked/$name$suffix"
+    done
+  done
+}
+
+# compile_suite_builds <dir> <compiler> <flags>: those builds, by the line,
+# in parallel; fails when one does not compile.
+compile_suite_builds() {
   local dir=$1 compiler=$2 flags=$3 suffix
   suffix=$(target_fact "$dir" executable_suffix)
   [ "$suffix" = - ] && suffix=
-  mkdir -p "$dir/bundle/fixtures/bin" "$dir/log"
-  export compiler flags dir suffix
-  printf '%s\n' "$build"/bundle/fixtures/*.cpp | xargs -d '\n' -P "$jobs" -I{} bash -c '
-    name=$(basename "{}" .cpp)
+  mkdir -p "$dir/log"
+  export compiler flags dir hook="$root/tests/hook/failing_calls.cpp" platform_dir="$root/platform"
+  suite_builds "$dir" "$suffix" | xargs -d '\n' -P "$jobs" -n 1 bash -c '
+    IFS=$'"'"'\t'"'"' read -r source output extra <<<"$1"
     read -ra options <<<"$flags"
-    "$compiler" "${options[@]}" "{}" -o "$dir/bundle/fixtures/bin/$name$suffix" >"$dir/log/fixture-$name" 2>&1 ||
-      { echo "judge-lines: fixture $name does not compile under $compiler $flags:" >&2
-        cat "$dir/log/fixture-$name" >&2; exit 1; }'
+    sources=("$source")
+    [ "$extra" = -hook ] && sources+=("-I$platform_dir" "$hook")
+    log=$dir/log/suite-$(tr / - <<<"${output#"$dir/bundle/"}")
+    mkdir -p "$(dirname "$output")"
+    "$compiler" "${options[@]}" "${sources[@]}" -o "$output" >"$log" 2>&1 ||
+      { echo "judge-lines: $output does not compile under $compiler $flags:" >&2; cat "$log" >&2; exit 1; }' -
 }
 
 # suite <dir> <label> <compiler> <platform> <flags>: the end-to-end suites of
@@ -325,7 +346,7 @@ compile_fixtures() {
 suite() {
   local dir=$1 label=$2 compiler=$3 platform=$4 flags=$5 retry=()
   echo "== the suite on the bundles of $label: $compiler $flags"
-  compile_fixtures "$dir" "$compiler" "$flags" || return 1
+  compile_suite_builds "$dir" "$compiler" "$flags" || return 1
   suite_tables "$dir"
   [[ $platform == windows-* ]] && retry=(--repeat until-pass:2)
   SUITE_TARGET_BUILD=$dir ctest --test-dir "$build" -L programs -R '^bundle\.' -j "$jobs" \

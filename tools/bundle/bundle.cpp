@@ -7,7 +7,8 @@
 // The sources are written one after the other, the program's own first, so
 // that the libraries' internal names are out of sight while the program is
 // compiled. Every local #include "..." is folded in place, each header once
-// (they are all include-once headers); #include <...> lines stay. #line
+// (they are all include-once headers; one first included inside an #if is
+// folded again at its next include, under a guard); #include <...> lines stay. #line
 // directives name the original files (relative to --root), so compiler
 // messages and debug information point at them. The comments are left out
 // (they are most of the sources' bytes, and judges limit a source's size),
@@ -27,8 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,18 @@ std::string without_comments(const std::string& text) {
   return out;
 }
 
+// How a preprocessor line changes the number of open conditionals: +1 for
+// #if, #ifdef and #ifndef, -1 for #endif, 0 for any other line.
+int conditional_step(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return 0;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos) return 0;
+  if (line.compare(at, 2, "if") == 0) return 1;
+  if (line.compare(at, 5, "endif") == 0) return -1;
+  return 0;
+}
+
 // `line` without the spaces and tabs at its end.
 std::string trimmed(const std::string& line) {
   const std::size_t end = line.find_last_not_of(" \t\r");
@@ -215,7 +228,7 @@ class Bundler {
  public:
   explicit Bundler(const Settings& settings) : settings_(settings) {}
 
-  void add_source(const fs::path& source) { fold(fs::weakly_canonical(source)); }
+  void add_source(const fs::path& source) { fold(fs::weakly_canonical(source), 0); }
 
   std::string text() const { return out_.str(); }
   const std::vector<fs::path>& folded() const { return folded_; }
@@ -244,9 +257,20 @@ class Bundler {
     give_up(from.string() + ": cannot find the local header \"" + name + "\"");
   }
 
-  void fold(const fs::path& file) {
-    if (!seen_.insert(file).second) return;
-    folded_.push_back(file);
+  // Folds `file` in where it is included, `depth` conditionals (#if ...
+  // #endif) open around the include. A header folded outside every
+  // conditional is surely in the bundle, and a later include of it is
+  // dropped. One folded inside a conditional may not be: it is folded again
+  // at its next include, every fold of it under a guard of its own, so that
+  // its text counts once, wherever the preprocessor took it in.
+  void fold(const fs::path& file, int depth) {
+    const auto found = seen_.find(file);
+    if (found != seen_.end() && found->second == Presence::sure) return;
+    const bool guarded = depth > 0 || found != seen_.end();
+    if (found == seen_.end()) folded_.push_back(file);
+    seen_[file] = depth > 0 ? Presence::maybe : Presence::sure;
+    const std::string guard = "SUITE_BUNDLE_ONCE_" + std::to_string(guard_number(file));
+    if (guarded) out_ << "#ifndef " << guard << "\n#define " << guard << "\n";
     std::ifstream in(file, std::ios::binary);
     if (!in) give_up("cannot read " + file.string());
     std::ostringstream whole;
@@ -255,6 +279,7 @@ class Bundler {
     const std::string name = shown_name(file);
     out_ << "#line 1 \"" << name << "\"\n";
     int dropped = 0;  // blank lines left out since the last line written
+    int open = 0;     // the file's own conditionals open at this line
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
       line = trimmed(line);
@@ -267,16 +292,24 @@ class Bundler {
       out_ << (dropped <= static_cast<int>(marker.size()) ? std::string(dropped, '\n') : marker);
       dropped = 0;
       if (const auto header = quoted_include(line)) {
-        fold(resolve(*header, file));
+        fold(resolve(*header, file), depth + open);
         out_ << "#line " << number + 1 << " \"" << name << "\"\n";
       } else {
+        open += conditional_step(line);
         out_ << line << "\n";
       }
     }
+    if (guarded) out_ << "#endif\n";
   }
 
+  // A header's guard number: its place among the folded files.
+  std::size_t guard_number(const fs::path& file) const {
+    return static_cast<std::size_t>(std::find(folded_.begin(), folded_.end(), file) - folded_.begin());
+  }
+
+  enum class Presence { sure, maybe };  // of a folded header's text in the bundle
   const Settings& settings_;
-  std::set<fs::path> seen_;
+  std::map<fs::path, Presence> seen_;
   std::vector<fs::path> folded_;
   std::ostringstream out_;
 };
