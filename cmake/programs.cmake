@@ -102,7 +102,7 @@ function(suite_program name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
   # The program's own headers, for the tests that check its parts in process:
   # included by name ("scan.hpp"), as the program itself includes them.
   add_library(${name}_headers INTERFACE)

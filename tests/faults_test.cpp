@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -291,14 +292,27 @@ bool is_checked(const std::string& name) {
   return false;
 }
 
-TEST(Faults, EveryProgramHasItsIoFailureExpectations) {
-  ASSERT_EQ(io_failures.size(), programs.size());
+// Each program of the manifest has exactly one row in the table `table` of
+// this file, and each row is a program's: what a person writes for a new
+// program, named where it is missing.
+template <typename Row>
+void expect_a_row_per_program(const char* table, const std::vector<Row>& rows) {
+  ASSERT_FALSE(programs.empty()) << "the build listed no programs (programs.tsv)";
   for (const auto& program : programs) {
-    bool listed = false;
-    for (const auto& row : io_failures) listed = listed || program.name == std::string(row.name);
-    EXPECT_TRUE(listed) << program.name;
+    const auto count =
+        std::count_if(rows.begin(), rows.end(), [&](const Row& row) { return program.name == row.name; });
+    EXPECT_EQ(count, 1) << program.name << " has " << (count == 0 ? "no row" : "more than one row") << " in the table `"
+                        << table << "` of tests/faults_test.cpp";
+  }
+  for (const auto& row : rows) {
+    const bool listed =
+        std::any_of(programs.begin(), programs.end(), [&](const Program& program) { return program.name == row.name; });
+    EXPECT_TRUE(listed) << "the table `" << table << "` of tests/faults_test.cpp has a row for " << row.name
+                        << ", which the build does not list";
   }
 }
+
+TEST(Faults, EveryProgramHasItsIoFailureExpectations) { expect_a_row_per_program("io_failures", io_failures); }
 
 TEST(Faults, EachProgramOnInputThatCannotBeRead) {
   const struct {
@@ -365,8 +379,9 @@ const std::vector<Answer> answers = {
     {"majdigit", "1092\n", "11101\n"},
 };
 
+TEST(Faults, EveryProgramHasItsAnswerWithoutTheEndOfInput) { expect_a_row_per_program("answers", answers); }
+
 TEST(Faults, EachProgramAnswersWithoutWaitingForTheEndOfInput) {
-  ASSERT_EQ(answers.size(), programs.size());
   for (const auto& row : answers) {
     SCOPED_TRACE(row.name);
     const auto path = harness::program(row.name);

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "digit_words.hpp"
+#include "number_bytes.hpp"
 #include "source.hpp"
 
 namespace reader {
@@ -67,6 +68,36 @@ class Reader {
     return store(negative, value, into);
   }
 
+  // Four tokens of one digit each, each followed by a blank, as the cells of
+  // a grid of 0 and 1 stand: the eight bytes "d d d d " taken in one look.
+  // White space before them is skipped (as a read skips it first); the four
+  // values are stored and true returned only when the eight bytes lie in the
+  // buffer and have that form; otherwise nothing is read and the caller
+  // reads the cells one by one.
+  template <class Int>
+  [[gnu::always_inline]] bool read_four_lone_digits(Int* into) {
+    if (failed_) return false;
+    const char* at = buffer_ + start_;
+    while (space(*at)) ++at;
+    start_ = static_cast<std::size_t>(at - buffer_);
+    if (buffer_ + end_ - at < 8) return false;
+    // Bytes in 16-bit lanes, the first in the lowest: each lane's low byte
+    // must be a digit and its high byte a blank.
+    constexpr std::uint64_t lanes = 0x0001000100010001, low = lanes * 0xFF, tops = lanes * 0x8000;
+    const std::uint64_t chunk = digit_words::load(at), bytes = chunk & low;
+    const bool blanks = (chunk & ~low) == lanes * 0x2000;
+    const bool digits =
+        (((bytes | tops) - lanes * '0') & tops) == tops && ((bytes + lanes * 0x46) & lanes * 0x180) == 0;
+    if (!(blanks & digits)) return false;
+    const std::uint64_t values = bytes - lanes * '0';
+    into[0] = static_cast<Int>(values & 0xFF);
+    into[1] = static_cast<Int>((values >> 16) & 0xFF);
+    into[2] = static_cast<Int>((values >> 32) & 0xFF);
+    into[3] = static_cast<Int>(values >> 48);
+    start_ += 8;
+    return true;
+  }
+
   // A read has failed: every later read fails too.
   bool failed() const { return failed_; }
   // A system read failed; the input ended there.
@@ -83,8 +114,8 @@ class Reader {
   // Takes the byte that peek() gave.
   void take() { ++start_; }
 
-  // White space as the C locale classes it: blank, \t \n \v \f \r.
-  static bool space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
+  // White space as the C locale classes it (number_bytes.hpp).
+  static bool space(char c) { return number_bytes::is_space(static_cast<unsigned char>(c)); }
 
  private:
   // A read whose white space or token runs to the buffer's end: refills as

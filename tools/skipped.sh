@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Lists the tests a ctest run skipped, each with its reason: the message the
+# test gave when it skipped (GTEST_SKIP() << reason), or ctest's own reason
+# for a test it did not run. Reads the run's JUnit report
+# (`ctest --output-junit <file>`); prints nothing when no test was skipped.
+# Usage: tools/skipped.sh <report.xml>...
+set -u
+for report in "$@"; do
+  [ -f "$report" ] || { echo "skipped: no report $report" >&2; exit 2; }
+done
+awk '
+  function text(s) {
+    gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\x27", s)
+    gsub(/&amp;/, "\\&", s)
+    return s
+  }
+  function attribute(line, name,    value) {
+    if (!match(line, name "=\"[^\"]*\"")) return ""
+    return substr(line, RSTART + length(name) + 2, RLENGTH - length(name) - 3)
+  }
+  function finish() {
+    if (test == "") return
+    if (reason == "") reason = (message == "" ? "no reason given" : message)
+    lines[++count] = sprintf("  %s: %s", text(test), text(reason))
+    test = ""
+  }
+  /<testcase / {
+    finish()
+    if (attribute($0, "status") == "notrun") { test = attribute($0, "name"); reason = ""; message = ""; taking = 0 }
+    next
+  }
+  test == "" { next }
+  /<skipped / { message = attribute($0, "message"); if (message == "SKIP_REGULAR_EXPRESSION_MATCHED") message = ""; next }
+  /^\[  SKIPPED \]/ { taking = 0; next }
+  taking { reason = reason (reason == "" ? "" : " ") $0; next }
+  /: Skipped$/ { taking = 1; next }
+  /<\/testcase>/ { finish() }
+  END {
+    finish()
+    if (count == 0) exit
+    printf "Tests that did not run (%d), each with its reason:\n", count
+    for (i = 1; i <= count; ++i) print lines[i]
+  }
+' "$@"
