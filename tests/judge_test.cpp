@@ -379,6 +379,8 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
   fs::create_symlink("in-link-target.ans", odd + "/in-link.ans");
   fs::create_symlink(".", odd + "/loop");
   fs::create_symlink(folder.path(), odd + "/up");
+  // The links lead to the folder as the system names it, its own links resolved.
+  const std::string real = fs::canonical(folder.path()).string();
   const auto judged = judge({harness::fixture("judged"), odd});
   std::vector<std::string> got;
   for (const std::string& line : lines(judged.out)) got.push_back(verdict(line));
@@ -394,8 +396,8 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
       "in-link-target: OK",
       "line\\nfeed: OK",
       "no-answer: no answer: no file " + odd + "/no-answer.ans",
-      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + folder.path() + "/outside.in)",
-      "up: no input: the folder " + odd + "/up leads out of the case folder (to " + folder.path() + ")",
+      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + real + "/outside.in)",
+      "up: no input: the folder " + odd + "/up leads out of the case folder (to " + real + ")",
       "zero: no answer: " + odd + "/zero.ans leads out of the case folder (to /dev/zero)",
       "14 cases: 7 OK, 4 no answer, 3 no input",
   };
