@@ -341,6 +341,31 @@ TEST(JudgeHostile, ProcessorTimeOfAProgramThatIgnoresItsSignal) {
   EXPECT_EQ(judged.status, 1);
 }
 
+// A program whose separate debug file, by its .gnu_debuglink, is a folder:
+// the symbolizer fails on it, and the judge gives the run-time error
+// unnamed and goes on to the next case.
+TEST(JudgeHostile, SymbolizerThatFailsLeavesTheVerdict) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "a bundle carries no debug information to strip";
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  Scratch folder;
+  const std::string program = folder / "judged";
+  fs::copy_file(harness::fixture("judged"), program);
+  folder.write("link", "");
+  ASSERT_EQ(
+      std::system(("cd '" + folder.path() + "' && objcopy --strip-debug --add-gnu-debuglink=link judged").c_str()), 0);
+  fs::remove(folder / "link");
+  fs::create_directory(folder / "link");
+  const auto judged = judge({program, cases + "/crash.in", cases + "/ok.in"});
+  const auto got = lines(judged.out);
+  ASSERT_EQ(got.size(), 3u) << judged.out << judged.err;
+  const std::string unnamed = "crash: run-time error: exit status 201 (place not named: ";
+  EXPECT_EQ(got[0].substr(0, unnamed.size()), unnamed);
+  EXPECT_EQ(verdict(got[1]), "ok: OK");
+  EXPECT_EQ(got[2], "2 cases: 1 OK, 1 run-time error");
+  EXPECT_EQ(judged.status, 1);
+}
+
 TEST(JudgeHostile, HugeAnswerIsNotChargedToTheProgram) {
   SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   Scratch folder;
