@@ -429,6 +429,11 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
   EXPECT_EQ(got, expected) << judged.out;
   EXPECT_EQ(judged.status, 1);
   EXPECT_EQ(judged.err, "");
+  // Named on the command line, the same link is the operator's choice.
+  folder.write("outside.ans", "5\r\n");
+  fs::create_symlink("../outside.ans", odd + "/out-link.ans");
+  const auto named = judge({harness::fixture("judged"), odd + "/out-link.in"});
+  EXPECT_EQ(lines(named.out).back(), "1 case: 1 OK") << named.out;
 }
 
 TEST(JudgeHostile, UnreadableInputStillGivesTheSummary) {
