@@ -6,14 +6,15 @@
 // program's image under a static link and on Windows.
 #pragma once
 
+// Outside the guard: a one-file bundle folds each header in once, at its
+// first include.
 #include "config.hpp"
+#include "main_start.hpp"
 #if PLATFORM_DWARF_WALK
 
 #include <unwind.h>
 
 #include <cstdint>
-
-#include "main_start.hpp"
 
 namespace platform::dwarf {
 
