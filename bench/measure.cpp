@@ -1,11 +1,16 @@
-// measure <runs> <input> <program>...: runs each program `runs` times with the
-// input file on standard input and standard output on /dev/null, and prints
-// for each, one line in the order given, the median wall time in seconds and
-// the peak resident memory in KiB. With several programs the runs alternate
-// (first, second, ..., first, second, ...), so that the machine's drift over
-// seconds falls on all of them alike. For more than one run, one untimed run
-// of each comes first, so that the first timed run finds the programs and
-// the input in memory; a single run (a long one) is taken as it comes.
+// measure <runs> <input> <program>... [-- <i>/<j>...]: runs each program
+// `runs` times with the input file on standard input and standard output on
+// /dev/null, and prints for each, one line in the order given, the median
+// wall time in seconds, the low and high quartiles of the times (the middle
+// half of the runs lies between them) and the peak resident memory in KiB.
+// With several programs the runs alternate (first, second, ..., first,
+// second, ...), so that the machine's drift over seconds falls on all of them
+// alike. Each <i>/<j> after "--" (programs counted from 0) adds one line: the
+// median and the quartiles of the ratio of program i's time to program j's
+// within each round, so that a drift between rounds does not widen it. For
+// more than one run, one untimed run of each comes first, so that the first
+// timed run finds the programs and the input in memory; a single run (a long
+// one) is taken as it comes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,25 +51,58 @@ double run_once(const char* input, const char* program, long* peak_kib) {
   return std::chrono::duration<double>(stop - start).count();
 }
 
+// The value at fraction `at` (0..1) of the sorted values, between the two
+// nearest ones.
+double quantile(const std::vector<double>& sorted, double at) {
+  const double place = at * static_cast<double>(sorted.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(place);
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (place - static_cast<double>(below));
+}
+
+void print_spread(std::vector<double> values, const char* format) {
+  std::sort(values.begin(), values.end());
+  std::printf(format, quantile(values, 0.5), quantile(values, 0.25), quantile(values, 0.75));
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: measure <runs> <input> <program>... [-- <i>/<j>...]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: measure <runs> <input> <program>...\n");
-    return 2;
-  }
+  if (argc < 4) return usage();
   const int runs = std::max(1, std::atoi(argv[1]));
-  const int programs = argc - 3;
-  std::vector<std::vector<double>> times(programs);
-  std::vector<long> peak_kib(programs, 0);
-  for (int p = 0; p < programs && runs > 1; ++p) {
+  std::vector<const char*> programs;
+  std::vector<std::pair<int, int>> ratios;
+  int arg = 3;
+  for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) programs.push_back(argv[arg]);
+  for (++arg; arg < argc; ++arg) {
+    int over = -1, under = -1;
+    if (std::sscanf(argv[arg], "%d/%d", &over, &under) != 2 || over < 0 || under < 0 ||
+        over >= static_cast<int>(programs.size()) || under >= static_cast<int>(programs.size()))
+      return usage();
+    ratios.emplace_back(over, under);
+  }
+  if (programs.empty()) return usage();
+  const std::size_t count = programs.size();
+  std::vector<std::vector<double>> times(count);
+  std::vector<long> peak_kib(count, 0);
+  for (std::size_t p = 0; p < count && runs > 1; ++p) {
     long ignored = 0;
-    run_once(argv[2], argv[3 + p], &ignored);
+    run_once(argv[2], programs[p], &ignored);
   }
   for (int i = 0; i < runs; ++i)
-    for (int p = 0; p < programs; ++p) times[p].push_back(run_once(argv[2], argv[3 + p], &peak_kib[p]));
-  for (int p = 0; p < programs; ++p) {
-    std::sort(times[p].begin(), times[p].end());
-    std::printf("%.4f %ld\n", times[p][times[p].size() / 2], peak_kib[p]);
+    for (std::size_t p = 0; p < count; ++p) times[p].push_back(run_once(argv[2], programs[p], &peak_kib[p]));
+  for (std::size_t p = 0; p < count; ++p) {
+    print_spread(times[p], "%.4f %.4f %.4f");
+    std::printf(" %ld\n", peak_kib[p]);
+  }
+  for (const auto& [over, under] : ratios) {
+    std::vector<double> each(static_cast<std::size_t>(runs));
+    for (int i = 0; i < runs; ++i) each[i] = times[over][i] / times[under][i];
+    print_spread(each, "%.3f %.3f %.3f\n");
   }
 }

@@ -9,7 +9,8 @@
 # tracked bench/plots/ is refreshed only on purpose: `make bench-plots`,
 # which sets PLOTS=bench/plots). The three commands
 # alternate run by run (bench/measure), and each point is a median.
-# Usage: bench/scale.sh [build-dir]   (ONLY="abssweep ..." picks programs)
+# Usage: bench/scale.sh [build-dir]   (ONLY="abssweep ..." picks programs;
+#        REPLOT=1 draws the plots again from the kept figures alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -54,6 +55,42 @@ runs_for() {
   if ((bytes < 4000000)); then echo 15; elif ((bytes < 100000000)); then echo 5; else echo 3; fi
 }
 
+# The plot of <program> from <plots>/<program>.dat: time on the left, peak
+# memory on the right, both against the size.
+plot() {
+  gnuplot <<PLOT
+set terminal svg size 960,400 dynamic noenhanced font "sans,12" background "white"
+set output "$plots/$1.svg"
+set multiplot layout 1,2 title "$1 (${shape[$1]} inputs): medians against the input size, log-log"
+set logscale xy
+# The x axis spans the sizes measured, not the decades around them.
+set autoscale xfix
+set grid
+set key top left
+set xlabel "${unit[$1]}"
+set format x "10^%L"
+set format y "%g"
+set style data linespoints
+set pointsize 0.7
+set ylabel "time (s)"
+plot "$plots/$1.dat" using 1:2 pt 7 title "$1", \
+     "" using 1:4 pt 7 title "strong rival", \
+     "" using 1:6 pt 7 title "read(2) floor"
+set ylabel "peak resident memory (MiB)"
+plot "$plots/$1.dat" using 1:(\$3/1024) pt 7 title "$1", \
+     "" using 1:(\$5/1024) pt 7 title "strong rival", \
+     "" using 1:(\$7/1024) pt 7 title "read(2) floor"
+unset multiplot
+PLOT
+}
+
+# REPLOT=1 draws the plots again from the figures already kept, measuring
+# nothing (for a change to the drawing alone).
+if [ -n "${REPLOT:-}" ]; then
+  for program in $only; do plot "$program"; done
+  exit 0
+fi
+
 failed=0
 for program in $only; do
   data="$plots/$program.dat"
@@ -73,32 +110,16 @@ for program in $only; do
     fi
     mapfile -t lines < <("$build/bench/measure" "$(runs_for "$input")" "$input" "${binary[$program]}" \
       "${rival[$program]}" "$build/bench/floor")
-    row="$n ${lines[0]} ${lines[1]} ${lines[2]}"
+    # Each line: median, quartiles, peak; the plots take the median and the peak.
+    row="$n"
+    for line in "${lines[@]}"; do
+      read -r median _ _ peak <<<"$line"
+      row+=" $median $peak"
+    done
     echo "$row" >>"$data"
     # shellcheck disable=SC2086
     printf '%-11s %10s %9s %9s %9s %9s %9s %9s\n' "" $row
   done
-  gnuplot <<PLOT
-set terminal svg size 960,400 dynamic noenhanced font "sans,12" background "white"
-set output "$plots/$program.svg"
-set multiplot layout 1,2 title "$program (${shape[$program]} inputs): medians against the input size, log-log"
-set logscale xy
-set grid
-set key top left
-set xlabel "${unit[$program]}"
-set format x "10^%L"
-set format y "%g"
-set style data linespoints
-set pointsize 0.7
-set ylabel "time (s)"
-plot "$data" using 1:2 pt 7 title "$program", \
-     "" using 1:4 pt 7 title "strong rival", \
-     "" using 1:6 pt 7 title "read(2) floor"
-set ylabel "peak resident memory (MiB)"
-plot "$data" using 1:(\$3/1024) pt 7 title "$program", \
-     "" using 1:(\$5/1024) pt 7 title "strong rival", \
-     "" using 1:(\$7/1024) pt 7 title "read(2) floor"
-unset multiplot
-PLOT
+  plot "$program"
 done
 exit $failed

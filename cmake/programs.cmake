@@ -18,9 +18,14 @@
 #   [FUZZ_BUDGET <seconds>] the longest any input of the fuzzer's size may
 #                           legitimately run in the fuzzing build; an input
 #                           still running after it is a hang (default 10)
+#   [C_STREAMS]             some of its reads or writes go through the C
+#                           library's streams, beneath the platform layer:
+#                           it has no failing-call test build (below)
 #
 # The program is built from programs/<name>/<name>.cpp into <build>/bin/<name>;
 # <name>_headers is its folder as an include root, for the tests of its parts.
+# A build with the tests also makes its failing-call test build,
+# <build>/bin/hooked/<name> (suite_hooked_build()).
 # suite_write_manifest() writes <build>/programs.tsv, one line per program
 # (after a header line naming the columns), with the built files' paths.
 
@@ -47,7 +52,7 @@ endfunction()
 
 # What a program says about itself, checked; missing values take defaults.
 macro(suite_program_facts name)
-  cmake_parse_arguments(ARG "CHECKED" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
+  cmake_parse_arguments(ARG "CHECKED;C_STREAMS" "DICT;BULK;FUZZ_BUDGET" "LIBS;BENCH;SCALE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "suite_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -96,18 +101,54 @@ macro(suite_program_facts name)
   endif()
 endmacro()
 
+# suite_hooked_build(<target>): the target's sources and libraries again, with
+# the failing-call hook (tests/hook/failing_calls.cpp) linked in, as
+# <target>_hooked, into the folder "hooked" beside the target's own file. The
+# tests make a chosen read or write fail through it where the seccomp filter
+# cannot see the program's calls. The target is marked SUITE_HOOKED, so that
+# its one-file bundle gets such a build too (tools/bundle/).
+function(suite_hooked_build target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  get_target_property(options ${target} LINK_OPTIONS)
+  get_target_property(name ${target} OUTPUT_NAME)
+  get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${dir}/${source})
+    endif()
+    list(APPEND files ${source})
+  endforeach()
+  add_executable(${target}_hooked ${files} ${CMAKE_SOURCE_DIR}/tests/hook/failing_calls.cpp)
+  target_link_libraries(${target}_hooked PRIVATE ${libraries} platform_headers)
+  if(options)
+    target_link_options(${target}_hooked PRIVATE ${options})
+  endif()
+  if(NOT name)
+    set(name ${target})
+  endif()
+  set_target_properties(${target}_hooked PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${out}/hooked)
+  set_property(TARGET ${target} PROPERTY SUITE_HOOKED ON)
+  set_property(GLOBAL APPEND PROPERTY SUITE_HOOKED_BUILDS ${target}_hooked)
+endfunction()
+
 function(suite_program name)
   suite_program_facts(${name} ${ARGN})
 
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE ${SUITE_STATIC_RUNTIME} ${SUITE_PROGRAM_LINK})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
   # The program's own headers, for the tests that check its parts in process:
   # included by name ("scan.hpp"), as the program itself includes them.
   add_library(${name}_headers INTERFACE)
   target_include_directories(${name}_headers INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_headers INTERFACE ${ARG_LIBS})
+  if(BUILD_TESTING AND NOT ARG_C_STREAMS)
+    suite_hooked_build(${name})
+  endif()
 
   suite_flag(checked "${ARG_CHECKED}")
   suite_field(libraries ${ARG_LIBS})

@@ -12,6 +12,12 @@
 #   swapsweep_order  swapsweep's exchange order against the literal sort
 #   conrt_text       conrt's token conversion and decimal formatting
 #                    against plain step-by-step references
+#   symbolize_message  the symbolizer's reading of a run-time error message:
+#                    its canonical form read again the same, and the output
+#                    read in pieces as far as its message the same as whole
+#   symbolize_elf    the symbolizer's ELF image reader against its plain
+#                    reading of the section table alone
+#   symbolize_pe     the symbolizer's PE image reader, within its bytes
 # Each target runs FUZZ_SECONDS, as many at once as there are processors,
 # from its seeds (fuzz/seeds/<name>/) and the corpus it grew before
 # (fuzz/corpus/inprocess/<name>/). A difference aborts the target: its input
@@ -34,13 +40,15 @@ jobs=${FUZZ_INPROCESS_JOBS:-$(nproc)}
 build=$root/build-fuzz-inprocess
 out=$root/fuzz/out/inprocess
 corpus=$root/fuzz/corpus/inprocess
-all_targets=(reader_stream word_stream sortdown_scan swapsweep_order conrt_text)
+all_targets=(reader_stream word_stream sortdown_scan swapsweep_order conrt_text symbolize_message symbolize_elf symbolize_pe)
 
 # The longest input each target reads, and the token forms it meets.
 max_len_for() {
   case $1 in
     swapsweep_order) echo 1282 ;;  # two control bytes and 160 eight-byte positions
     conrt_text) echo 255 ;;
+    symbolize_message) echo 6144 ;;  # a message of 257 back-trace lines after some output, and an answer
+    symbolize_elf | symbolize_pe) echo 8192 ;;
     reader_stream) echo 2048 ;;
     word_stream) echo 1024 ;;
     *) echo 4096 ;;
@@ -52,13 +60,15 @@ max_len_for() {
 # as it would the order's.
 value_profile_for() {
   case $1 in
-    reader_stream | word_stream | swapsweep_order) echo 0 ;;
+    reader_stream | word_stream | swapsweep_order | symbolize_message) echo 0 ;;
     *) echo 1 ;;
   esac
 }
 dictionary_for() {
   case $1 in
     conrt_text) echo "$root/fuzz/dict/checked.dict" ;;
+    symbolize_message) echo "$root/fuzz/dict/message.dict" ;;
+    symbolize_elf | symbolize_pe) echo "" ;;
     swapsweep_order) echo "" ;;
     word_stream) echo "$root/fuzz/dict/digits.dict" ;;
     *) echo "$root/fuzz/dict/plain.dict" ;;

@@ -107,6 +107,28 @@ for tool in afl-fuzz afl-cmin afl-clang-fast++; do
   fi
 done
 
+# afl-cmin refuses to work in a folder below /tmp or /var/tmp, where another
+# user could lay a link in the way of the files it writes. A tree there
+# whose folders, up to that shared one, are ours and writable by no one else
+# is as safe as any other: afl-cmin is told so. Any other tree under them
+# goes without shrinking, and the summary says so.
+private_tree() {
+  local dir=$1
+  while [[ $dir != / && ! $dir =~ ^(/var)?/tmp$ ]]; do
+    [[ -O $dir && -z $(find "$dir" -maxdepth 0 -perm /022) ]] || return 1
+    dir=$(dirname "$dir")
+  done
+}
+cmin_refused=""
+if [[ $root =~ ^(/var)?/tmp ]]; then
+  if private_tree "$root"; then
+    export AFL_ALLOW_TMP=1
+  else
+    cmin_refused="afl-cmin refuses $root (below /tmp, with folders others may write to): seeds and queues not shrunk"
+    echo "fuzz: $cmin_refused" >&2
+  fi
+fi
+
 ulimit -c 0  # aborting sanitizers leave no core files behind
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
 export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
@@ -175,6 +197,8 @@ keep_corpus() {
     rm -rf "${kept:?}/$program"
     mkdir -p "$kept"
     mv "$shrunk" "$kept/$program"
+  else
+    details+=("    the queue was not kept: afl-cmin failed ($out/$program/keep.log)")
   fi
   rm -rf "$pool" "$shrunk"
 }
@@ -319,6 +343,7 @@ fuzz_one() {
     [[ -z $(ls -A "$corpus/$program" 2>/dev/null) ]]; then
     rm -rf "${corpus:?}/$program"
     cp -r "$screened" "$corpus/$program"
+    details+=("    the seeds were not shrunk: afl-cmin failed ($dir/cmin.log)")
   fi
 
   local unsteady=0
@@ -465,6 +490,7 @@ status=0
     [[ $what == ran || $what == missing || $status == 1 ]] || status=2
   done
   echo
+  [[ -z $cmin_refused ]] || echo "$cmin_refused"
   echo "Inputs: fuzz/out/<program>/afl/default/{crashes,hangs}/, each with its report as <input>.txt"
   for program in "${programs[@]}"; do
     if [[ -s $out/$program/report.txt ]]; then

@@ -95,6 +95,44 @@
 #define PLATFORM_GNU_BUILTINS 0
 #endif
 
+// clang: GCC's extensions, but attributes and optimisations of its own
+// (conrt's stop and procedure attributes differ by it).
+#if defined(__clang__)
+#define PLATFORM_CLANG 1
+#else
+#define PLATFORM_CLANG 0
+#endif
+
+// Each extension the code uses, by one name, with what stands for it under
+// a compiler without them (MSVC's own form, or nothing where the code is
+// right without it). docs/building.md says what such a build lacks.
+//   PLATFORM_ALWAYS_INLINE   a function inlined wherever it is called
+//   PLATFORM_NOINLINE        a function never inlined (kept out of its callers' code)
+//   PLATFORM_UNLIKELY(c)     the condition c, seldom true (the code for it placed apart)
+//   PLATFORM_TRAP()          ends the process at once by an invalid instruction
+//   PLATFORM_RETURN_ADDRESS() the return address of the function it stands in
+//   PLATFORM_PREFETCH(p)     starts loading the memory at p into the cache
+//   PLATFORM_VECTOR(T, n)    n bytes of T values worked on at once (no form elsewhere)
+#if PLATFORM_GNU_BUILTINS
+#define PLATFORM_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define PLATFORM_NOINLINE [[gnu::noinline]]
+#define PLATFORM_UNLIKELY(c) __builtin_expect(static_cast<bool>(c), 0)
+#define PLATFORM_TRAP() __builtin_trap()
+#define PLATFORM_RETURN_ADDRESS() __builtin_return_address(0)
+#define PLATFORM_PREFETCH(p) __builtin_prefetch(p)
+#define PLATFORM_VECTOR(T, n) T __attribute__((vector_size(n)))
+#elif defined(_MSC_VER)
+#include <intrin.h>
+#define PLATFORM_ALWAYS_INLINE __forceinline
+#define PLATFORM_NOINLINE __declspec(noinline)
+#define PLATFORM_UNLIKELY(c) static_cast<bool>(c)
+#define PLATFORM_TRAP() __fastfail(7)  // FAST_FAIL_FATAL_APP_EXIT
+#define PLATFORM_RETURN_ADDRESS() _ReturnAddress()
+#define PLATFORM_PREFETCH(p) static_cast<void>(p)
+#else
+#error "platform: a compiler with neither GCC's extensions nor MSVC's"
+#endif
+
 // ---- The program's image ----
 
 // The stack walk ends with main's return into the start-up code, wherever

@@ -9,15 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config.hpp"
+
 namespace platform {
 
 // ---- Standard handles ----
 
 // A process's standard streams, by the numbers every system gives them.
 using Handle = int;
-constexpr Handle standard_input = 0;
-constexpr Handle standard_output = 1;
-constexpr Handle standard_error = 2;
+inline constexpr Handle standard_input = 0;
+inline constexpr Handle standard_output = 1;
+inline constexpr Handle standard_error = 2;
 
 // The checked runtime's streams are bytes as they are: no line-end or
 // end-of-file translation (on systems that have a text mode). The plain
@@ -96,6 +98,20 @@ using FaultHandler = void (*)(Fault fault, std::uintptr_t place);
 // calls `handler`. A fault signal sent by another process is no fault: it
 // takes its default action.
 void catch_faults(FaultHandler handler);
+
+// ---- The system's read and write beneath the calls above ----
+
+// read() and write_once() make each of their system calls through this
+// table, and nothing else does. The tests' builds of the programs replace
+// its entries before main (from a constructor of their own) to make chosen
+// calls fail on every system alike, as SQLite's tests replace its system
+// calls; a program never does. An entry behaves as the system's call does:
+// the count of bytes moved, or -1 with errno telling why.
+struct SystemCalls {
+  std::ptrdiff_t (*read)(Handle handle, void* into, std::size_t size);
+  std::ptrdiff_t (*write)(Handle handle, const void* bytes, std::size_t size);
+};
+extern SystemCalls system_calls;
 
 // ---- Built on the calls above, the same on every system ----
 

@@ -35,7 +35,7 @@ bool wait_until_ready(Handle handle, short events) {
 template <class Call>
 std::ptrdiff_t until_done(Handle handle, short events, Call call) {
   for (;;) {
-    const ssize_t done = call();
+    const std::ptrdiff_t done = call();
     if (done >= 0) return static_cast<std::ptrdiff_t>(done);
     if (try_again() ? !wait_until_ready(handle, events) : errno != EINTR) return -1;
   }
@@ -43,7 +43,13 @@ std::ptrdiff_t until_done(Handle handle, short events, Call call) {
 
 std::uint16_t error_number(int code) { return code > 0 && code < 256 ? static_cast<std::uint16_t>(code) : 100; }
 
+std::ptrdiff_t system_read(Handle handle, void* into, std::size_t size) { return ::read(handle, into, size); }
+
+std::ptrdiff_t system_write(Handle handle, const void* bytes, std::size_t size) { return ::write(handle, bytes, size); }
+
 }  // namespace
+
+SystemCalls system_calls = {system_read, system_write};
 
 // ---- Standard handles ----
 
@@ -54,7 +60,7 @@ bool is_console(Handle handle) { return ::isatty(handle) == 1; }
 // ---- Reading and writing ----
 
 std::ptrdiff_t read(Handle handle, void* into, std::size_t size) {
-  const std::ptrdiff_t got = until_done(handle, POLLIN, [&] { return ::read(handle, into, size); });
+  const std::ptrdiff_t got = until_done(handle, POLLIN, [&] { return system_calls.read(handle, into, size); });
   if (got < 0) last_read_error = error_number(errno);
   return got;
 }
@@ -62,7 +68,7 @@ std::ptrdiff_t read(Handle handle, void* into, std::size_t size) {
 std::uint16_t read_error() { return last_read_error; }
 
 std::ptrdiff_t write_once(Handle handle, const void* bytes, std::size_t size) {
-  return until_done(handle, POLLOUT, [&] { return ::write(handle, bytes, size); });
+  return until_done(handle, POLLOUT, [&] { return system_calls.write(handle, bytes, size); });
 }
 
 // ---- Process ----

@@ -33,7 +33,17 @@ bool nothing_yet() { return GetLastError() == ERROR_NO_DATA; }
 // EINVAL 22, ...); 100 where it gives none.
 std::uint16_t error_number(int code) { return code > 0 && code < 256 ? static_cast<std::uint16_t>(code) : 100; }
 
+std::ptrdiff_t system_read(Handle handle, void* into, std::size_t size) {
+  return ::_read(handle, into, call_size(size));
+}
+
+std::ptrdiff_t system_write(Handle handle, const void* bytes, std::size_t size) {
+  return ::_write(handle, bytes, call_size(size));
+}
+
 }  // namespace
+
+SystemCalls system_calls = {system_read, system_write};
 
 // ---- Standard handles ----
 
@@ -54,7 +64,7 @@ bool is_console(Handle handle) {
 std::ptrdiff_t read(Handle handle, void* into, std::size_t size) {
   for (;;) {
     SetLastError(0);
-    const int got = ::_read(handle, into, call_size(size));
+    const std::ptrdiff_t got = system_calls.read(handle, into, size);
     if (got >= 0) return got;
     if (GetLastError() == ERROR_BROKEN_PIPE) return 0;  // the writer has gone: the end
     if (nothing_yet()) {
@@ -69,7 +79,7 @@ std::ptrdiff_t read(Handle handle, void* into, std::size_t size) {
 std::uint16_t read_error() { return last_read_error; }
 
 std::ptrdiff_t write_once(Handle handle, const void* bytes, std::size_t size) {
-  const int put = ::_write(handle, bytes, call_size(size));
+  const std::ptrdiff_t put = system_calls.write(handle, bytes, size);
   return put < 0 ? -1 : put;  // a closed pipe is a failed write (EPIPE)
 }
 

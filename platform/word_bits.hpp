@@ -1,9 +1,12 @@
 // The bit counts and the byte order of one 64-bit word, for C++17 (which has
-// no <bit> of these): each one instruction under GCC and clang, and a
-// portable loop under other compilers.
+// no <bit> of these), and sums and differences that tell when they overflow:
+// each one instruction or two under GCC and clang, and portable code under
+// other compilers.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "config.hpp"
 
@@ -31,6 +34,23 @@ constexpr std::uint64_t byte_swap(std::uint64_t word) {
   std::uint64_t swapped = 0;
   for (int byte = 0; byte < 8; ++byte) swapped |= (word >> 8 * byte & 0xff) << 8 * (7 - byte);
   return swapped;
+}
+
+// a + b and a - b of a signed type into *result; true when the exact value
+// leaves the type (*result then holds it modulo 2^bits, as the built-ins
+// leave it).
+template <class T>
+constexpr bool add_overflows(T a, T b, T* result) {
+  using Bits = std::make_unsigned_t<T>;
+  *result = static_cast<T>(static_cast<Bits>(a) + static_cast<Bits>(b));
+  return b > 0 ? a > std::numeric_limits<T>::max() - b : a < std::numeric_limits<T>::min() - b;
+}
+
+template <class T>
+constexpr bool sub_overflows(T a, T b, T* result) {
+  using Bits = std::make_unsigned_t<T>;
+  *result = static_cast<T>(static_cast<Bits>(a) - static_cast<Bits>(b));
+  return b < 0 ? a > std::numeric_limits<T>::max() + b : a < std::numeric_limits<T>::min() + b;
 }
 
 }  // namespace portable
@@ -63,6 +83,26 @@ inline std::uint64_t first_byte_lowest(std::uint64_t word) {
   return __builtin_bswap64(word);
 #else
   return portable::byte_swap(word);
+#endif
+}
+
+template <class T>
+inline bool add_overflows(T a, T b, T* result) {
+  static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
+#if PLATFORM_GNU_BUILTINS
+  return __builtin_add_overflow(a, b, result);
+#else
+  return portable::add_overflows(a, b, result);
+#endif
+}
+
+template <class T>
+inline bool sub_overflows(T a, T b, T* result) {
+  static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
+#if PLATFORM_GNU_BUILTINS
+  return __builtin_sub_overflow(a, b, result);
+#else
+  return portable::sub_overflows(a, b, result);
 #endif
 }
 

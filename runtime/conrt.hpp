@@ -28,6 +28,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config.hpp"
+#include "word_bits.hpp"
+
 namespace conrt {
 
 // While an I/O error is pending (until the io_check that reports it), every
@@ -74,34 +77,33 @@ void write_ln();                                            // CR LF, then as wr
 // compiler and any options. It emits nothing: the return address of the call
 // is the trap, at the check's line.
 
-#define CONRT_STOP_(call) (call, CONRT_OWN_PLACE_(__COUNTER__), __builtin_trap())
+#define CONRT_STOP_(call) (call, CONRT_OWN_PLACE_(__COUNTER__), PLATFORM_TRAP())
 #define CONRT_OWN_PLACE_(number) __extension__({ asm volatile("" ::"i"(number)); })
 
 // Reports a pending I/O error (and clears it) through the run-time error stop.
 #define io_check() \
-  (__builtin_expect(::conrt::detail::pending != 0, 0) ? CONRT_STOP_(::conrt::detail::stop_pending()) : void())
+  (PLATFORM_UNLIKELY(::conrt::detail::pending != 0) ? CONRT_STOP_(::conrt::detail::stop_pending()) : void())
 
 // Error 201 when `value` lies outside lowest..highest (full 32-bit compare).
-#define range_check(value, lowest, highest)                                    \
-  (__builtin_expect(::conrt::detail::outside((value), (lowest), (highest)), 0) \
-       ? CONRT_STOP_(::conrt::detail::stop(201))                               \
-       : void())
+#define range_check(value, lowest, highest)                                                                            \
+  (PLATFORM_UNLIKELY(::conrt::detail::outside((value), (lowest), (highest))) ? CONRT_STOP_(::conrt::detail::stop(201)) \
+                                                                             : void())
 
 // a + b and a - b on signed 32-bit values; error 215 when the exact result
 // leaves -2147483648..2147483647.
-#define checked_add(a, b) CONRT_CHECKED_(__builtin_add_overflow, a, b)
-#define checked_sub(a, b) CONRT_CHECKED_(__builtin_sub_overflow, a, b)
+#define checked_add(a, b) CONRT_CHECKED_(::platform::add_overflows, a, b)
+#define checked_sub(a, b) CONRT_CHECKED_(::platform::sub_overflows, a, b)
 // Each use names its result afresh (__COUNTER__), so that nested uses, as in
 // checked_add(checked_add(a, b), c), do not shadow one another.
 #define CONRT_CHECKED_(op, a, b) CONRT_CHECKED_AS_(op, a, b, CONRT_JOIN_(conrt_result_, __COUNTER__))
 #define CONRT_JOIN_(x, y) CONRT_JOIN2_(x, y)
 #define CONRT_JOIN2_(x, y) x##y
-#define CONRT_CHECKED_AS_(op, a, b, result)                                                           \
-  __extension__({                                                                                     \
-    std::int32_t result;                                                                              \
-    if (__builtin_expect(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &result), 0)) \
-      CONRT_STOP_(::conrt::detail::stop(215));                                                        \
-    result;                                                                                           \
+#define CONRT_CHECKED_AS_(op, a, b, result)                                                         \
+  __extension__({                                                                                   \
+    std::int32_t result;                                                                            \
+    if (PLATFORM_UNLIKELY(op(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b), &result))) \
+      CONRT_STOP_(::conrt::detail::stop(215));                                                      \
+    result;                                                                                         \
   })
 
 // Marks a procedure of a checked program: it stays a routine of its own (never
@@ -111,7 +113,7 @@ void write_ln();                                            // CR LF, then as wr
 // names the call it returns to. Its own last calls stay calls, not jumps, so
 // their frames show too, whatever options the program is compiled with.
 // (GCC keeps calls apart under the target's options.)
-#if defined(__clang__)
+#if PLATFORM_CLANG
 #define CONRT_PROCEDURE [[gnu::noinline, clang::nomerge, clang::disable_tail_calls]]
 #else
 #define CONRT_PROCEDURE [[gnu::noipa, gnu::optimize("no-optimize-sibling-calls")]]

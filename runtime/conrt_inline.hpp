@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "config.hpp"
 #include "number_text.hpp"
 
 namespace conrt {
@@ -18,6 +19,11 @@ constexpr int token_limit = 255;
 constexpr std::uint8_t end_marker = 26;  // Ctrl-Z: the end of the input, never consumed
 constexpr std::uint8_t last_blank = 32;  // bytes 0..32 other than the marker are blanks
 
+// A byte of a stream's buffer: an enumeration, so that it may alias nothing
+// but itself (unlike char, unsigned char and std::byte, which may alias
+// every object).
+enum class BufferByte : std::uint8_t {};
+
 struct Stream {
   int handle;
   bool console;  // output only: written out at every statement end
@@ -27,7 +33,7 @@ struct Stream {
   // output buffer then cannot change, as far as the compiler knows, any of
   // the program's variables or the stream's position, so they stay in
   // registers across a write.
-  char8_t buffer[buffer_size];
+  BufferByte buffer[buffer_size];
 };
 
 // The buffer's bytes as they are read.
@@ -58,7 +64,7 @@ inline void refuse_token(std::int32_t& destination) {
 // Nor are they marked cold: GCC would move each check's call into a part of
 // the caller of its own ("main.cold"), whose frame the stack walk would not
 // know as main's (the checks' branches are marked unlikely all the same).
-#if defined(__clang__)
+#if PLATFORM_CLANG
 #define CONRT_STOP_FUNCTION_ [[gnu::noinline, clang::optnone]]
 #else
 #define CONRT_STOP_FUNCTION_ [[gnu::noipa]]
@@ -79,7 +85,7 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
 // The inline read takes a token's sign, limit and negation from the same
 // pieces as the full conversion (number_text.hpp), so both refuse alike.
 
-[[gnu::always_inline]] inline void read_int(std::int32_t& destination) {
+PLATFORM_ALWAYS_INLINE void read_int(std::int32_t& destination) {
   using namespace detail;
   if (pending == 0) {
     const std::uint8_t* const buffer = bytes_of(input);
@@ -113,11 +119,11 @@ constexpr bool outside(std::int32_t value, std::int32_t lowest, std::int32_t hig
   read_int_in_full(destination);
 }
 
-inline void write_int(std::int32_t value, std::int32_t width) {
+PLATFORM_ALWAYS_INLINE void write_int(std::int32_t value, std::int32_t width) {
   using namespace detail;
   // One digit (the zeros of a grid) is one byte, as a write_char.
   if (static_cast<std::uint32_t>(value) <= 9 && pending == 0 && width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<char8_t>('0' + value);
+    output.buffer[output.position++] = static_cast<BufferByte>('0' + value);
     return;
   }
   const int length = decimal_length(value);
@@ -129,10 +135,10 @@ inline void write_int(std::int32_t value, std::int32_t width) {
   write_int_in_full(value, width);
 }
 
-inline void write_char(char byte, std::int32_t width) {
+PLATFORM_ALWAYS_INLINE void write_char(char byte, std::int32_t width) {
   using namespace detail;
   if (pending == 0 && width <= 1 && output.position < buffer_size) {
-    output.buffer[output.position++] = static_cast<char8_t>(byte);
+    output.buffer[output.position++] = static_cast<BufferByte>(byte);
     return;
   }
   write_char_in_full(byte, width);

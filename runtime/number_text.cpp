@@ -1,22 +1,10 @@
 #include "number_text.hpp"
 
-#include <array>
+#include "number_bytes.hpp"
 
 namespace conrt::detail {
 
 namespace {
-
-// Every byte's digit value; a byte that is no digit maps to a value no base
-// accepts.
-constexpr std::uint8_t no_digit = 255;
-constexpr auto digit_values = [] {
-  std::array<std::uint8_t, 256> values{};
-  values.fill(no_digit);
-  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
-  for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-  for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
-  return values;
-}();
 
 // The base a prefix at `token[*at]` names; `*at` moves past the prefix.
 unsigned base_at(const std::uint8_t* token, int length, int* at) {
@@ -51,12 +39,12 @@ bool parse_int(const std::uint8_t* token, int length, std::int32_t* value) {
   std::uint64_t magnitude = 0;
   const int fast_end = length - at > digits_that_fit ? at + digits_that_fit : length;
   for (; at < fast_end; ++at) {
-    const unsigned digit = digit_values[token[at]];
+    const unsigned digit = number_bytes::digit_values[token[at]];
     if (digit >= base) return false;
     magnitude = magnitude * base + digit;
   }
   for (; at < length; ++at) {
-    const unsigned digit = digit_values[token[at]];
+    const unsigned digit = number_bytes::digit_values[token[at]];
     if (digit >= base) return false;
     magnitude = magnitude * base + digit;
     if (magnitude > beyond_every_limit) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "digit_words.hpp"
+#include "word_bits.hpp"
 
 namespace conrt::detail {
 
@@ -93,7 +94,7 @@ inline std::uint32_t magnitude_of(std::int32_t value) {
 inline int decimal_length(std::int32_t value) {
   static constexpr std::uint32_t powers[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   const std::uint32_t magnitude = magnitude_of(value);
-  const int bits = 32 - __builtin_clz(magnitude | 1);
+  const int bits = platform::bit_width(magnitude | 1);
   const int lower = (bits * 1233) >> 12;
   return lower + (magnitude >= powers[lower]) + (value < 0);
 }

@@ -110,18 +110,18 @@ void stop_at(std::uint16_t number, std::uintptr_t place) {
   platform::exit_now(number % 256);
 }
 
-void stop(std::uint16_t number) { stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))); }
+void stop(std::uint16_t number) { stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS())); }
 
 void stop_pending() {
   const std::uint16_t number = pending;
   pending = 0;
-  stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS()));
 }
 
 }  // namespace detail
 
-[[gnu::noinline]] void run_error(std::uint16_t number) {
-  detail::stop_at(number, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+PLATFORM_NOINLINE void run_error(std::uint16_t number) {
+  detail::stop_at(number, reinterpret_cast<std::uintptr_t>(PLATFORM_RETURN_ADDRESS()));
 }
 
 }  // namespace conrt

@@ -30,8 +30,8 @@ bool put(Stream& stream, const void* bytes, std::size_t count) {
   if (count <= static_cast<std::size_t>(buffer_size - stream.position)) {
     // The usual case, a number or a few bytes that fit: a short copy loop
     // beats a call of memcpy here.
-    char8_t* to = stream.buffer + stream.position;
-    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char8_t>(from[i]);
+    BufferByte* to = stream.buffer + stream.position;
+    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<BufferByte>(from[i]);
     stream.position += static_cast<int>(count);
     return true;
   }
@@ -85,7 +85,7 @@ bool is_token_byte(std::uint8_t c) { return c > last_blank; }
 
 // A token that runs up to the end of the buffer: collected into an area of
 // its own across refills. `length` bytes of it are at `start`.
-[[gnu::noinline]] void read_split_token(std::int32_t& destination, const std::uint8_t* start, int length) {
+PLATFORM_NOINLINE void read_split_token(std::int32_t& destination, const std::uint8_t* start, int length) {
   std::uint8_t token[token_limit];
   std::memcpy(token, start, static_cast<std::size_t>(length));
   input.position = input.end;
@@ -113,7 +113,7 @@ void put_blanks(Stream& stream, std::int64_t count) {
 
 // The general path of a write: blanks for the width, then the text, writing
 // the buffer out as it fills. Kept out of line so the fast paths stay leaves.
-[[gnu::noinline]] void put_padded(std::int32_t width, const char* text, int length) {
+PLATFORM_NOINLINE void put_padded(std::int32_t width, const char* text, int length) {
   if (width > length) put_blanks(output, static_cast<std::int64_t>(width) - length);
   put(output, text, static_cast<std::size_t>(length));
 }

@@ -161,7 +161,6 @@ TEST(Abssweep, OutputPastTheFileSizeLimit) {
 // the faults test): the answer for what was read (when an interval was), then
 // the cause, and status 1.
 TEST(Abssweep, InputThatCannotBeRead) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const std::string cause = "abssweep: cannot read standard input\n";
   struct Row {
     const char* name;

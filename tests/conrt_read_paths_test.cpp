@@ -65,6 +65,18 @@ TEST(ReadPaths, RefusedBySyntaxAtEveryPosition) {
   });
 }
 
+// The bytes next to the decimal digits ('/' and ':') and next to the signs
+// ('*', ',' between them, and '.'), each as a token of one byte and as the
+// last byte of a token, short or ten digits long: a range test of the digits
+// or the signs that reaches one byte too far reads them as a digit or a sign.
+TEST(ReadPaths, RefusedByTheBytesNextToTheDigitsAndSignsAtEveryPosition) {
+  expect_refused_at_every_position({
+      "/",   ":",   "*",   ",",  ".",  "5/",  "5:",  "0/",  "9:",          "5*",          "5,",
+      "5.",  "-5:", "+5/", "-/", "+:", "*5",  ",5",  ".5",  "1234567890/", "1234567890:", "-999999999:",
+      "$9:", "$/",  "$@",  "$`", "$g", "$F@", "$fg", "0x:", "&7:",         "%1:",
+  });
+}
+
 TEST(ReadPaths, RefusedByMagnitudeInDecimalAtEveryPosition) {
   // Ten digits at most: the inline read's own refusals, where 17 bytes or
   // more follow the token's first byte; then longer ones.

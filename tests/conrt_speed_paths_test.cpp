@@ -97,7 +97,8 @@ std::string random_decimal(std::mt19937& random) {
 TEST(ReadIntInline, PlainDecimalsAtEveryBufferOffsetAgreeWithTheSyntax) {
   std::mt19937 random(31);
   const std::string blanks = std::string(" \t\r\n\f\v\0\x01\x1f", 9);
-  const bool counts_calls = !harness::windows();
+  const char* no_count = harness::failing_calls_unavailable(harness::fixture("tokens"), {.fail_call = 1});
+  const bool counts_calls = no_count == nullptr;
   for (int shift = 0; shift < 256; ++shift) {
     for (int layout = 0; layout < 3; ++layout) {
       SCOPED_TRACE("shift " + std::to_string(shift) + ", layout " + std::to_string(layout));
@@ -140,7 +141,7 @@ TEST(ReadIntInline, PlainDecimalsAtEveryBufferOffsetAgreeWithTheSyntax) {
     }
   }
   // The answers are checked everywhere, the calls where they can be counted.
-  SKIP_ON_TARGET(!counts_calls, std::string("the call counts: ") + harness::failing_calls_under_wine);
+  SKIP_ON_TARGET(!counts_calls, std::string("the call counts: ") + (no_count ? no_count : ""));
 }
 
 }  // namespace

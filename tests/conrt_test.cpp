@@ -312,7 +312,6 @@ TEST(FailingOutput, PastTheFileSizeLimit) {
 // One system read per 256 bytes of input, one system write per 256 bytes of
 // output, and at the end of the input one system read per read operation.
 TEST(SystemCalls, OnePerBufferAndOnePerReadAtTheEnd) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto calls = [](const std::string& input) {
     // A failing call beyond every run's last: the calls are counted, none fails.
     return harness::run(harness::fixture("tokens"), input, {.fail_call = 1000000}).io_calls;

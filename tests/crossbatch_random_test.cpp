@@ -140,3 +140,71 @@ TEST(CrossbatchRandom, LoneCellsAndCrossesInGridsOfZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rows x cols grid of `value`.
+TestCase filled(int rows, int cols, std::int32_t value) {
+  return {rows, cols, std::vector<std::vector<std::int32_t>>(rows, std::vector<std::int32_t>(cols, value))};
+}
+
+// The cells of a cross centred at (row, col), 0-based, that lie inside the
+// grid; the arm outside it is left to whatever an earlier grid put there.
+TestCase cut_cross(int rows, int cols, int row, int col) {
+  TestCase t = filled(rows, cols, 0);
+  const int dr[] = {0, -1, 1, 0, 0}, dc[] = {0, 0, 0, -1, 1};
+  for (int k = 0; k < 5; ++k) {
+    const int r = row + dr[k], c = col + dc[k];
+    if (r >= 0 && r < rows && c >= 0 && c < cols) t.cells[r][c] = 1;
+  }
+  return t;
+}
+
+}  // namespace
+
+// Every grid size up to 6 x 6 after every larger one, in one run: a grid of
+// ones, then a smaller grid of ones, one holding a cross cut off by its last
+// row, and one holding a cross cut off by its last column. GRID keeps the
+// larger grid's ones beyond the smaller one's edges, so a scan, a check or a
+// write that steps one row or column past the test case's own finds a cross
+// or a cell that is not there.
+TEST(CrossbatchRandom, EverySizeAfterEveryLargerOne) {
+  constexpr int largest = 6;
+  int runs = 0;
+  for (int rows = 1; rows <= largest; ++rows) {
+    for (int cols = 1; cols <= largest; ++cols) {
+      for (int later_rows = 1; later_rows <= rows; ++later_rows) {
+        for (int later_cols = 1; later_cols <= cols; ++later_cols) {
+          if (later_rows == rows && later_cols == cols) continue;
+          SCOPED_TRACE(std::to_string(later_rows) + " x " + std::to_string(later_cols) + " after " +
+                       std::to_string(rows) + " x " + std::to_string(cols));
+          const std::vector<TestCase> cases = {
+              filled(rows, cols, 1),
+              filled(later_rows, later_cols, 1),
+              cut_cross(later_rows, later_cols, later_rows - 1, 1),
+              cut_cross(later_rows, later_cols, 1, later_cols - 1),
+          };
+          std::string input = std::to_string(cases.size()) + "\n";
+          for (const TestCase& t : cases) {
+            input += std::to_string(t.rows) + " " + std::to_string(t.cols) + "\n";
+            for (const auto& row : t.cells) {
+              for (const std::int32_t cell : row) input += std::to_string(cell) + " ";
+              input += "\n";
+            }
+          }
+          harness::expect_checked(harness::run(harness::program("crossbatch"), input), literal_crossbatch(cases), 0);
+          ++runs;
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(runs, 405);
+}
+
+// The smallest case of the above: a cross centred on the last row of a
+// 3 x 3 grid, its lower arm left by a taller grid, is not placed.
+TEST(CrossbatchRandom, CrossOnTheLastRowIsNotPlaced) {
+  const std::string input = "2\n4 3\n0 0 0\n0 0 0\n0 0 0\n0 1 0\n3 3\n0 0 0\n0 1 0\n1 1 1\n";
+  harness::expect_checked(harness::run(harness::program("crossbatch"), input), "-1\r\n-1\r\n", 0);
+}

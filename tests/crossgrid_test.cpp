@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -203,6 +204,62 @@ TEST(Crossgrid, RandomRunsAgainstModel) {
     ASSERT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
   }
+}
+
+// Every grid size up to 6 x 6 after every larger one. The larger grid is a
+// checkerboard of ones that places no cross, so its ones stay in the matrix
+// beyond the smaller grid's edges: the smaller grid, all ones, or holding a
+// cross centred on its last row or column whose outer arm is such a leftover
+// one, must use exactly the border row and column, no more, no less.
+TEST(Crossgrid, EverySizeAfterEveryLargerOne) {
+  constexpr int largest = 6;
+  const auto grid = [](int n, int m, const std::function<bool(int, int)>& one) {
+    std::vector<long long> values;
+    for (int r = 1; r <= n; r++)
+      for (int c = 1; c <= m; c++) values.push_back(one(r, c) ? 1 : 0);
+    return values;
+  };
+  const auto cross_at = [](int row, int col) {
+    return [row, col](int r, int c) {
+      return (r == row && (c - col) * (c - col) <= 1) || (c == col && (r - row) * (r - row) <= 1);
+    };
+  };
+  int runs = 0;
+  for (int n = 1; n <= largest; n++) {
+    for (int m = 1; m <= largest; m++) {
+      for (int later_n = 1; later_n <= n; later_n++) {
+        for (int later_m = 1; later_m <= m; later_m++) {
+          if (later_n == n && later_m == m) continue;
+          // The outer arm's cell beyond the edge holds 1 where r + c is odd.
+          const int bottom_col = later_n % 2 == 0 ? 2 : 3, right_row = later_m % 2 == 0 ? 2 : 3;
+          const std::vector<long long> first = grid(n, m, [](int r, int c) { return (r + c) % 2 == 1; });
+          const std::vector<std::vector<long long>> laters = {
+              grid(later_n, later_m, [](int, int) { return true; }),
+              grid(later_n, later_m, cross_at(later_n, bottom_col)),
+              grid(later_n, later_m, cross_at(right_row, later_m)),
+          };
+          Model model;
+          std::string input = std::to_string(2 * laters.size()) + "\n", expected;
+          const auto add = [&](int rows, int cols, const std::vector<long long>& values) {
+            input += std::to_string(rows) + " " + std::to_string(cols) + "\n";
+            for (const long long value : values) input += std::to_string(value) + " ";
+            input += "\n";
+            expected += model.test_case(rows, cols, values);
+          };
+          for (const auto& later : laters) {
+            add(n, m, first);
+            add(later_n, later_m, later);
+          }
+          SCOPED_TRACE(input);
+          const auto r = run(input);
+          ASSERT_EQ(r.out, expected);
+          ASSERT_EQ(r.status, 0);
+          ++runs;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(runs, 405);
 }
 
 TEST(Crossgrid, FullSizeGrids) {

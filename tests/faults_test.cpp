@@ -13,9 +13,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ std::vector<Program> suite() {
 }
 
 const std::vector<Program> programs = suite();
+
+// A program in a test's name and messages: by its name.
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 // The program's own output: everything before a run-time error message.
 std::string own_output(const Program& program, const std::string& out) {
@@ -226,17 +231,59 @@ TEST(Faults, TheBuildListsEveryProgram) {
   }
 }
 
-TEST(Faults, EveryReadOrWriteMayFail) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
+// One test per program: under an emulator each takes a run per call.
+class EveryReadOrWriteMayFail : public testing::TestWithParam<Program> {};
+
+TEST_P(EveryReadOrWriteMayFail, OnItsExampleAndALargerInput) {
+  const Program& program = GetParam();
+  const char* why = harness::failing_calls_unavailable(harness::program(program.name), {.fail_call = 1});
+  SKIP_ON_TARGET(why != nullptr, why);
+  count_down(program, harness::example_input(program.name));
+  count_down(program, bulk(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryReadOrWriteMayFail, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<Program>& row) { return row.param.name; });
+
+// `text` with every address of a run-time error message ($ and 8 hex digits) as $*.
+std::string without_addresses(const std::string& text) {
+  return std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$*");
+}
+
+// The test builds' hook (tests/hook/) against the seccomp filter, which sees
+// the system calls themselves: for every call that can fail, both fail the
+// same call, and the runs come out byte for byte the same. Where this holds,
+// the tables above prove on other systems through the hook what they prove
+// here through the filter.
+TEST(Faults, TheHookFailsTheCallsTheSystemSees) {
+  SKIP_ON_TARGET(harness::windows(), "the seccomp filter never sees a program's calls under wine");
+  int compared = 0;
   for (const auto& program : programs) {
+    const std::string path = harness::program(program.name);
+    if (harness::failing_calls_unavailable(path, {.fail_call = 1, .injection = harness::Injection::hook})) continue;
     SCOPED_TRACE(program.name);
-    count_down(program, harness::example_input(program.name));
-    count_down(program, bulk(program));
+    for (const std::string& input : {harness::example_input(program.name), bulk(program)}) {
+      for (int n = 1; n < 5000; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        const auto by = [&](harness::Injection injection) {
+          return harness::run(path, input, {.fail_call = n, .fail_errno = read_error, .injection = injection});
+        };
+        const auto filtered = by(harness::Injection::seccomp), hooked = by(harness::Injection::hook);
+        ASSERT_EQ(hooked.io_calls, filtered.io_calls);
+        ASSERT_EQ(hooked.failed_write, filtered.failed_write);
+        ASSERT_EQ(hooked.status, filtered.status);
+        // The test build is another file: its code lies elsewhere.
+        ASSERT_EQ(without_addresses(hooked.out), without_addresses(filtered.out));
+        ASSERT_EQ(hooked.err, filtered.err);
+        if (filtered.io_calls < n) break;  // the run completed
+      }
+    }
+    ++compared;
   }
+  EXPECT_GE(compared, 8);  // every program but the three on the C library's streams
 }
 
 TEST(Faults, AFullDiskPartWayThrough) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   // Many write calls: the runtime's 256-byte buffers, or a plain program's lines.
   std::string input = "600";
   for (int i = 0; i < 600; ++i) input += " " + std::to_string(i * 31 - 9000);
@@ -291,14 +338,27 @@ bool is_checked(const std::string& name) {
   return false;
 }
 
-TEST(Faults, EveryProgramHasItsIoFailureExpectations) {
-  ASSERT_EQ(io_failures.size(), programs.size());
+// Each program of the manifest has exactly one row in the table `table` of
+// this file, and each row is a program's: what a person writes for a new
+// program, named where it is missing.
+template <typename Row>
+void expect_a_row_per_program(const char* table, const std::vector<Row>& rows) {
+  ASSERT_FALSE(programs.empty()) << "the build listed no programs (programs.tsv)";
   for (const auto& program : programs) {
-    bool listed = false;
-    for (const auto& row : io_failures) listed = listed || program.name == std::string(row.name);
-    EXPECT_TRUE(listed) << program.name;
+    const auto count =
+        std::count_if(rows.begin(), rows.end(), [&](const Row& row) { return program.name == row.name; });
+    EXPECT_EQ(count, 1) << program.name << " has " << (count == 0 ? "no row" : "more than one row") << " in the table `"
+                        << table << "` of tests/faults_test.cpp";
+  }
+  for (const auto& row : rows) {
+    const bool listed =
+        std::any_of(programs.begin(), programs.end(), [&](const Program& program) { return program.name == row.name; });
+    EXPECT_TRUE(listed) << "the table `" << table << "` of tests/faults_test.cpp has a row for " << row.name
+                        << ", which the build does not list";
   }
 }
+
+TEST(Faults, EveryProgramHasItsIoFailureExpectations) { expect_a_row_per_program("io_failures", io_failures); }
 
 TEST(Faults, EachProgramOnInputThatCannotBeRead) {
   const struct {
@@ -365,8 +425,9 @@ const std::vector<Answer> answers = {
     {"majdigit", "1092\n", "11101\n"},
 };
 
+TEST(Faults, EveryProgramHasItsAnswerWithoutTheEndOfInput) { expect_a_row_per_program("answers", answers); }
+
 TEST(Faults, EachProgramAnswersWithoutWaitingForTheEndOfInput) {
-  ASSERT_EQ(answers.size(), programs.size());
   for (const auto& row : answers) {
     SCOPED_TRACE(row.name);
     const auto path = harness::program(row.name);

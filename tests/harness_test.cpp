@@ -67,7 +67,6 @@ TEST(Harness, PipesDeliverEveryByte) {
 // The count of system calls covers reads and writes on descriptors 0 and 1;
 // a failing call beyond the last one fails nothing.
 TEST(Harness, FailingCallsAreCountedAmongReadsAndWrites) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   const auto counted = harness::run(harness::fixture("tokens"), "1 5\n", {.fail_call = 1000});
   EXPECT_EQ(counted.status, 0);
   EXPECT_EQ(counted.out, "5\r\n");

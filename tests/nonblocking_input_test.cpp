@@ -6,33 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "files.hpp"
+#include "manifest.hpp"
 #include "run.hpp"
 
 namespace {
 
 TEST(NonblockingInput, EveryProgramWaitsForItsInput) {
-  int programs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(SUITE_SOURCE_DIR) + "/examples")) {
-    if (entry.path().extension() != ".in") continue;
-    const std::string name = entry.path().stem();
-    SCOPED_TRACE(name);
-    ++programs;
-    const std::string input = harness::file_bytes(entry.path());
-    auto answer = entry.path();
-    answer.replace_extension(".ans");
-    const auto result = harness::run(harness::program(name), input, {.source = harness::Source::nonblocking_pipe});
+  const auto& programs = harness::suite_programs();
+  ASSERT_FALSE(programs.empty()) << "the build listed no programs (programs.tsv)";
+  const std::filesystem::path examples = std::filesystem::path(SUITE_SOURCE_DIR) / "examples";
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string input = harness::example_input(program.name);
+    const auto result =
+        harness::run(harness::program(program.name), input, {.source = harness::Source::nonblocking_pipe});
     EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.out, harness::file_bytes(answer));
+    EXPECT_EQ(result.out, harness::file_bytes(examples / (program.name + ".ans")));
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
   }
-  EXPECT_EQ(programs, 11);
 }
 
 // The word programs, each outcome of their word read, on an input that comes

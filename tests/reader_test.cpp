@@ -169,6 +169,62 @@ TEST(Reader, ReadsAsTheStreamDoesThroughTheFullBuffer) {
   }
 }
 
+// The reader's reads of `count` 32-bit tokens, four lone digits at once
+// wherever `four` asks for it and they stand so, one token otherwise.
+template <std::size_t Size>
+std::vector<Outcome> reads_by_fours(const Script& script, std::size_t count, std::mt19937_64& random, int& at_once) {
+  reader::Reader<oracles::ScriptSource, Size> in(oracles::ScriptSource{&script});
+  std::vector<Outcome> outcomes;
+  while (outcomes.size() < count) {
+    if (count - outcomes.size() >= 4 && random() % 4 != 0) {
+      std::int32_t four[4] = {-5, -6, -7, -8};
+      if (in.read_four_lone_digits(four)) {
+        ++at_once;
+        for (const std::int32_t v : four) outcomes.push_back({true, v, in.source().taken});
+        continue;
+      }
+      EXPECT_TRUE(four[0] == -5 && four[1] == -6 && four[2] == -7 && four[3] == -8) << "a refused look stored";
+    }
+    std::int32_t v = -123456789;
+    const bool ok = in.read(v);
+    outcomes.push_back({ok, ok ? v : 0, in.source().taken});
+  }
+  return outcomes;
+}
+
+// Texts like the rows of a grid (lone digits and one blank, now and then a
+// line end, two blanks, a longer token, a sign or a byte that is no digit,
+// near every byte of the eight looked at), in random pieces: the same values
+// and failures as the stream's reads of them, one token at a time.
+TEST(Reader, FourLoneDigitsAtOnceReadAsTheStreamDoes) {
+  std::mt19937_64 random(4);
+  const std::vector<std::string> odd = {"\n", "  ", "\t", "12", "-1", "+0", "x", "/", ":", "5x", "\r\n", "0\v"};
+  int taken_at_once = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t count = 1 + random() % 24;
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += random() % 12 == 0 ? odd[random() % odd.size()] : std::string(1, static_cast<char>('0' + random() % 10));
+      text += random() % 12 == 0 ? odd[random() % 3] : " ";
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const std::vector<int> widths(count, 1);
+    const std::size_t most[] = {1, 7, 8, 9, 64};
+    const Script script = random_script(random, text, most[round % 5]);
+    bool bad = false;
+    const std::vector<Outcome> expected = stream_reads(script, widths, &bad);
+    std::vector<Outcome> got;
+    switch (round % 5) {
+      case 0: got = reads_by_fours<1>(script, count, random, taken_at_once); break;
+      case 1: got = reads_by_fours<7>(script, count, random, taken_at_once); break;
+      case 2: got = reads_by_fours<8>(script, count, random, taken_at_once); break;
+      case 3: got = reads_by_fours<9>(script, count, random, taken_at_once); break;
+      default: got = reads_by_fours<64>(script, count, random, taken_at_once); break;
+    }
+    ASSERT_EQ(got, expected);
+  }
+  EXPECT_GT(taken_at_once, 3000);
+}
 // Tokens many times longer than the buffer, in pieces of a few sizes; the
 // last ones end just where the first buffer ends or right after it.
 TEST(Reader, ReadsTokensLongerThanTheBuffer) {
@@ -372,7 +428,6 @@ TEST(ReaderPrograms, ReadATokenLargerThanTheirAddressSpace) {
 // standard input could not be read. The first read fills the reader's
 // buffer; the token that ran into the failure is not read.
 TEST(ReaderPrograms, AReadThatFailsPartWay) {
-  SKIP_ON_TARGET(harness::windows(), harness::failing_calls_under_wine);
   constexpr std::size_t buffer = std::size_t{1} << 16;
   // swapsweep: 16380 pairs (4, 2) and then one whose centre 900 is cut after
   // its 9. Read as 9, the last interval would lie apart from the others;

@@ -173,6 +173,30 @@ TEST(Splitsweep, MatchesADirectCountOnNearlySortedIntervals) {
   }
 }
 
+// Every count up to 300, each of intervals whose starts and ends come in
+// stretches in order and stretches out of order, so that the sort's parts end
+// up in either of the two arrays it takes turns with, and meet in every
+// combination; small coordinates make many ties.
+TEST(Splitsweep, EveryCountUpTo300WithStretchesInOrderAndNot) {
+  std::mt19937 random(300);
+  for (int count = 1; count <= 300; ++count) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> given;
+    std::vector<Interval> intervals;
+    std::int64_t centre = -200;
+    for (int i = 0; i < count; ++i) {
+      const bool in_order = (i / (1 + static_cast<int>(random() % 12))) % 2 == 0;
+      centre =
+          in_order ? centre + static_cast<std::int64_t>(random() % 3) : static_cast<std::int64_t>(random() % 400) - 200;
+      const std::int64_t radius = static_cast<std::int64_t>(random() % 9) - 4;
+      given.emplace_back(centre, radius);
+      intervals.push_back({centre - std::abs(radius), centre + std::abs(radius)});
+    }
+    SCOPED_TRACE(count);
+    expect_run(input_of(given), std::to_string(brute_force(intervals)), 0);
+    if (HasFailure()) break;
+  }
+}
+
 // At the capacity, against a count over the sorted events of the same
 // intervals (ends before starts at equal coordinates).
 TEST(Splitsweep, CapacityOf100000Intervals) {

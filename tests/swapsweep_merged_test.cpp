@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <span>
 #include <vector>
 
 #include "cases/swapsweep_cases.hpp"
@@ -40,7 +39,7 @@ TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
                        : spread_pairs(random, count, static_cast<std::int64_t>(random() >> 2) - (std::int64_t{1} << 61),
                                       spreads[random() % 6] / 2, static_cast<std::int64_t>(random() % 64));
     const std::vector<std::int64_t> position = swapsweep_cases::events(pairs);
-    const std::int64_t merged = swapsweep::merged_sweep(std::span<const std::int64_t>(position));
+    const std::int64_t merged = swapsweep::merged_sweep(swapsweep::View<std::int64_t>(position));
     std::vector<std::int32_t> narrow;
     bool fits = true;
     for (const std::int64_t p : position) {
@@ -48,7 +47,7 @@ TEST(SwapsweepMerged, MatchesTheExchangeSortWhereItAnswers) {
       narrow.push_back(static_cast<std::int32_t>(p));
     }
     if (fits) {
-      ASSERT_EQ(swapsweep::merged_sweep(std::span<const std::int32_t>(narrow)), merged) << "round " << round;
+      ASSERT_EQ(swapsweep::merged_sweep(swapsweep::View<std::int32_t>(narrow)), merged) << "round " << round;
     }
     if (merged < 0) {
       ++declined;
@@ -71,7 +70,7 @@ TEST(SwapsweepMerged, DeclinesWhereAStartMeetsAnEnd) {
   const std::int64_t want[] = {1, -1, -1};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::vector<std::int64_t> position = swapsweep_cases::events(cases[i]);
-    EXPECT_EQ(swapsweep::merged_sweep(std::span<const std::int64_t>(position)), want[i]) << i;
+    EXPECT_EQ(swapsweep::merged_sweep(swapsweep::View<std::int64_t>(position)), want[i]) << i;
   }
 }
 
@@ -88,7 +87,7 @@ TEST(SwapsweepMerged, DeclinesPastThirtyThreeBits) {
   };
   for (const Row& row : rows) {
     const std::vector<std::int64_t> position = {0, 3, 1, row.far};
-    EXPECT_EQ(swapsweep::merged_sweep(std::span<const std::int64_t>(position)), row.want) << row.far;
+    EXPECT_EQ(swapsweep::merged_sweep(swapsweep::View<std::int64_t>(position)), row.want) << row.far;
   }
 }
 

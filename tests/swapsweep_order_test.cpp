@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <random>
-#include <span>
 #include <vector>
 
 #include "bits.hpp"
@@ -155,12 +154,12 @@ void expect_sorted(const std::vector<std::int64_t>& position, const Sorted& expe
   };
   {
     SCOPED_TRACE("64-bit positions");
-    check(std::span<const std::int64_t>(position));
+    check(swapsweep::View<std::int64_t>(position));
   }
   if (fits_32_bits(position)) {
     SCOPED_TRACE("32-bit positions");
     const std::vector<std::int32_t> narrow(position.begin(), position.end());
-    check(std::span<const std::int32_t>(narrow));
+    check(swapsweep::View<std::int32_t>(narrow));
   }
 }
 
@@ -275,7 +274,7 @@ void expect_literal_order(const std::vector<std::int64_t>& position) {
   ASSERT_EQ(swapsweep::exchange_order(position), literal);
   if (fits_32_bits(position)) {
     const std::vector<std::int32_t> narrow(position.begin(), position.end());
-    ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "32-bit";
+    ASSERT_EQ(swapsweep::exchange_order(swapsweep::View<std::int32_t>(narrow)), literal) << "32-bit";
   }
   swapsweep::Positions pushed;
   for (const std::int64_t p : position) pushed.push_back(p);

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <iostream>
 #include <random>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,7 +234,7 @@ TEST(SwapsweepOrder, MatchesTheExchangeSort) {
     if (std::all_of(position.begin(), position.end(),
                     [](std::int64_t p) { return p == static_cast<std::int32_t>(p); })) {
       const std::vector<std::int32_t> narrow(position.begin(), position.end());
-      ASSERT_EQ(swapsweep::exchange_order(std::span<const std::int32_t>(narrow)), literal) << "round " << round;
+      ASSERT_EQ(swapsweep::exchange_order(swapsweep::View<std::int32_t>(narrow)), literal) << "round " << round;
     }
 
     std::vector<std::uint32_t> stable(position.size());

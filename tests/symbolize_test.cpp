@@ -3,15 +3,20 @@
 // debug information refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config.hpp"
+#include "elf_image.hpp"
+#include "elf_sections.hpp"
 #include "expect.hpp"
+#include "files.hpp"
 #include "message.hpp"
 #include "pe_image.hpp"
 #include "stop_modes.hpp"
@@ -150,14 +155,21 @@ TEST(Symbolize, MalformedMessagesAreRefused) {
 TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
   const auto stopped = harness::run(harness::program("addpair"), "32767 1");
-  const std::vector<std::pair<std::string, std::string>> table = {
-      {harness::fixture("addpair-nodebug"), "has no debug information"},
-      {addpair_source, "is neither an ELF program nor a PE image"},
-      {harness::program("no-such-program"), "cannot read"},
+  struct Case {
+    std::string program;
+    std::string message;  // the output of its own stop
+    std::string problem;
   };
-  for (const auto& [program, problem] : table) {
+  const std::vector<Case> table = {
+      {harness::fixture("addpair-nodebug"), stopped.out, "has no debug information"},
+      {addpair_source, stopped.out, "is neither an ELF program nor a PE image"},
+      {harness::program("no-such-program"), stopped.out, "cannot read"},
+      {harness::fixture("addpair-nolines"), harness::run(harness::fixture("addpair-nolines"), "32767 1").out,
+       "'s own code has no line information (it was built without -g)"},
+  };
+  for (const auto& [program, message, problem] : table) {
     SCOPED_TRACE(program);
-    const auto named = symbolize(program, stopped.out);
+    const auto named = symbolize(program, message);
     EXPECT_EQ(named.status, 1);
     EXPECT_EQ(named.out, "");
     EXPECT_NE(named.err.find(problem), std::string::npos) << named.err;
@@ -245,6 +257,208 @@ TEST(Symbolize, SeparateDebugFiles) {
   sh("rm -rf '" + root + "'");
 }
 
+// A folder of the test's own under the temporary folder, removed at its end.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name)
+      : root_(testing::TempDir() + "symbolize_" + name + "_" + std::to_string(getpid())) {
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~Scratch() { std::filesystem::remove_all(root_); }
+  std::string path(const std::string& name) const { return root_ + "/" + name; }
+  std::string folder(const std::string& name) const {
+    std::filesystem::create_directories(path(name));
+    return path(name);
+  }
+  std::string file(const std::string& name, const std::string& bytes) const {
+    if (FILE* out = std::fopen(path(name).c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    }
+    return path(name);
+  }
+  std::string fifo(const std::string& name) const {
+    EXPECT_EQ(mkfifo(path(name).c_str(), 0600), 0) << path(name);
+    return path(name);
+  }
+  // A file of `size` bytes that takes no room: all of it a hole.
+  std::string sparse(const std::string& name, long long size) const {
+    file(name, "");
+    EXPECT_EQ(truncate(path(name).c_str(), size), 0) << path(name);
+    return path(name);
+  }
+
+ private:
+  std::string root_;
+};
+
+constexpr long long two_gib = 2LL << 30;
+
+// addpair's message, its error place repeated as further back-trace lines
+// before main's return, `count` of them in all.
+std::string message_with_trace(const std::string& message, std::size_t count) {
+  const auto text = lines(message);
+  std::string longer = text[0] + "\n" + text[1] + "\n";
+  for (std::size_t i = 1; i < count; ++i) longer += text[1] + "\n";
+  return longer + text[2] + "\n\n";
+}
+
+// Whatever is given as the program or the message, or lies where a debug
+// file may: one line on standard error saying what it is, status 1, nothing
+// on standard output, and no wait for a writer or an end that never comes.
+TEST(Symbolize, HostileFilesAreRefusedInOneLine) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  SKIP_ON_TARGET(harness::windows(), "the message files are read the same whatever the target");
+  const Scratch scratch("hostile");
+  const std::string program = harness::program("addpair");
+  const auto stopped = harness::run(program, "32767 1");
+  const std::string message = scratch.file("message", stopped.out);
+  const std::string folder = scratch.folder("folder"), fifo = scratch.fifo("fifo");
+  const std::string huge = scratch.sparse("huge", two_gib);
+  const std::string too_long = scratch.file("too-long", message_with_trace(stopped.out, 258));
+  const std::string longest = scratch.file("longest", message_with_trace(stopped.out, 257));
+  struct Case {
+    const char* what;
+    std::string program, message, error;
+  };
+  const std::string no_message =
+      "not a run-time error message: no line \"Runtime error <n> at $<8 hexadecimal digits>\"";
+  const std::vector<Case> table = {
+      {"a directory as the program", folder, message, "cannot read " + folder + ": it is a directory"},
+      {"a FIFO as the program", fifo, message, "cannot read " + fifo + ": it is a FIFO"},
+      {"a device as the program", "/dev/zero", message, "cannot read /dev/zero: it is a character device"},
+      {"a sparse file of 2 GiB as the program", huge, message, "cannot read " + huge + ": it is larger than 1 GiB"},
+      {"a directory as the message", program, folder, "cannot read " + folder + ": it is a directory"},
+      {"a FIFO with no writer as the message", program, fifo, no_message},
+      {"an endless device as the message", program, "/dev/zero",
+       "not a run-time error message: none in the first 1 GiB of /dev/zero"},
+      {"a sparse file of 2 GiB as the message", program, huge,
+       "not a run-time error message: none in the first 1 GiB of " + huge},
+      {"258 back-trace lines", program, too_long,
+       "not a run-time error message: line 260: more than 257 back-trace lines"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    const auto refused = harness::run(harness::program("conrt-symbolize"), "", {.args = {c.program, c.message}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "conrt-symbolize: " + c.error + "\n");
+  }
+  // 257 back-trace lines are the most a message has.
+  const auto named = harness::run(harness::program("conrt-symbolize"), "", {.args = {program, longest}});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(lines(named.out).size(), 259u);
+}
+
+// A stripped program whose .gnu_debuglink names something that is no debug
+// file: the program is refused, saying what lies there.
+TEST(Symbolize, DebugLinksThatLeadAnywhere) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  SKIP_ON_TARGET(harness::windows(), harness::separate_debug_files_elf_only);
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  const Scratch scratch("links");
+  const std::string program = harness::program("addpair");
+  const std::string message = scratch.file("message", harness::run(program, "32767 1").out);
+  const std::string bin = scratch.folder("bin");
+  scratch.folder("bin/folder");
+  scratch.fifo("bin/fifo");
+  scratch.sparse("bin/huge", two_gib);
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"..", "cannot read " + bin + "/..: it is a directory"},
+      {".", "cannot read " + bin + "/.: it is a directory"},
+      {"folder", "cannot read " + bin + "/folder: it is a directory"},
+      {"fifo", "cannot read " + bin + "/fifo: it is a FIFO"},
+      {"huge", "cannot read " + bin + "/huge: it is larger than 1 GiB"},
+  };
+  for (const auto& [link, unusable] : table) {
+    SCOPED_TRACE(link);
+    // The section as the linker writes it: the name, zeros to a multiple of
+    // four bytes, and a checksum (never reached here).
+    std::string section = link + std::string(4 - link.size() % 4, '\0') + std::string(4, '\0');
+    const std::string contents = scratch.file("link-section", section), copy = bin + "/addpair";
+    const std::string command = harness::target().objcopy + " --strip-debug --add-section .gnu_debuglink='" + contents +
+                                "' '" + program + "' '" + copy + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto refused = harness::run(harness::program("conrt-symbolize"), "", {.args = {copy, message}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "conrt-symbolize: " + copy +
+                               " has no debug information, in itself or in a separate debug file (" + unusable + ")\n");
+  }
+}
+
+// A processor fault's place is the faulting instruction, named as it stands;
+// the return addresses after it are named one byte back, at their calls.
+TEST(Symbolize, FaultPlacesAreTheirOwnInstructions) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  SKIP_ON_TARGET(harness::windows(), "processor faults of a Windows program stop through another path");
+  const std::string program = harness::fixture("stops");
+  struct Case {
+    StopMode mode;
+    const char* faulting;  // the statement of the faulting instruction
+  };
+  std::vector<Case> table = {{StopMode::invalid_access, "argument = *cell;"}};
+#if PLATFORM_X86_64
+  // Elsewhere a division by zero may not fault (aarch64 gives 0).
+  if (harness::target().platform.ends_with("x86_64"))
+    table.push_back({StopMode::divide_by_zero, "asm volatile(\"cltd"});
+#endif
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.faulting);
+    const auto stopped = harness::run(program, stops(c.mode, 0));
+    const auto named = symbolize(program, stopped.out);
+    ASSERT_EQ(named.status, 0) << named.err;
+    const auto got = lines(named.out);
+    ASSERT_GE(got.size(), 3u) << named.out;
+    // The innermost place: "  $<8 digits>  <function> at <file:line>", up to
+    // the first ", inlined into".
+    const std::string innermost = got[1].substr(0, got[1].find(", inlined into"));
+    const std::string at = " at " + fixture_source + ":" + line_of(fixture_source, c.faulting);
+    ASSERT_GE(innermost.size(), at.size()) << got[1];
+    EXPECT_EQ(innermost.substr(innermost.size() - at.size()), at) << got[1];
+    EXPECT_EQ(got.back(), "  $" + lines(stopped.out)[2].substr(3, 8) + "  " + startup);
+  }
+}
+
+// addr2line missing, failing or answering nothing is told as it is; and a
+// program named without a slash is found on PATH. Both through env, which
+// puts its variables in place of the test's own.
+TEST(Symbolize, Addr2lineAndPath) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles carry no debug information";
+  SKIP_ON_TARGET(harness::windows(), "a Windows program's name ends with .exe");
+  const Scratch scratch("addr2line");
+  const std::string program = harness::program("addpair");
+  const auto stopped = harness::run(program, "32767 1");
+  const std::string message = scratch.file("message", stopped.out);
+  const std::string symbolizer = harness::program("conrt-symbolize");
+  const auto with = [&](const std::string& setting, const std::string& name) {
+    return harness::run("/usr/bin/env", "", {.args = {setting, symbolizer, name, message}});
+  };
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"false", "false failed with exit status 1"},
+      {"true", "true answered 0 of the 2 addresses asked"},
+      {"no-such-addr2line", "cannot run no-such-addr2line: No such file or directory (addr2line comes with binutils)"},
+  };
+  for (const auto& [addr2line, error] : table) {
+    SCOPED_TRACE(addr2line);
+    const auto refused = with("CONRT_ADDR2LINE=" + addr2line, program);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "conrt-symbolize: " + error + "\n");
+  }
+  const std::string folder = std::filesystem::path(program).parent_path().string();
+  const char* const path = std::getenv("PATH");
+  const std::string rest = path != nullptr ? std::string(":") + path : "";  // addr2line's folder among them
+  const auto by_name = with("PATH=/nowhere:" + folder + rest, "addpair");
+  const auto by_path = symbolize(program, stopped.out);
+  EXPECT_EQ(by_name.status, 0) << by_name.err;
+  EXPECT_EQ(by_name.out, by_path.out);
+  const auto not_found = with("PATH=" + folder + rest, "addpair-nowhere");
+  EXPECT_EQ(not_found.status, 1);
+  EXPECT_EQ(not_found.err, "conrt-symbolize: cannot read addpair-nowhere: No such file or directory\n");
+}
+
 TEST(Symbolize, HelpAndVersion) {
   if (harness::bundled()) GTEST_SKIP() << "the symbolizer is the build's own, the same on both runs";
   const auto version = harness::run(harness::program("conrt-symbolize"), "", {.args = {"--version"}});
@@ -270,6 +484,12 @@ TEST(Symbolize, MessageParts) {
   EXPECT_EQ(message.place, 0xABCDu);
   EXPECT_EQ(message.trace, (std::vector<std::uint32_t>{0x10, 0xFFFFFFFF}));
   EXPECT_EQ(symbolize::lookups(message), (std::vector<std::uint32_t>{0xABCC, 0xF, 0xFFFFFFFE}));
+  // A processor fault's place is looked up as it stands, the return addresses one byte back.
+  for (const int fault : {200, 202, 216}) {
+    symbolize::Message faulted = message;
+    faulted.number = fault;
+    EXPECT_EQ(symbolize::lookups(faulted), (std::vector<std::uint32_t>{0xABCD, 0xF, 0xFFFFFFFE})) << fault;
+  }
 
   const auto places = symbolize::parse_places(
       "0x000000000000abcc\nf.cold\n/a.cpp:3 (discriminator 2)\nmain\n/a.cpp:9\n0x000000000000000f\nmain\n/a.cpp:12\n"
@@ -292,6 +512,26 @@ TEST(Symbolize, MessageParts) {
   EXPECT_EQ(text[10], "  $00000020  g at /a.cpp:5 (the back-trace was cut off here)");
   named[9] = {{"??", "??:0"}};
   EXPECT_EQ(lines(symbolize::annotate(cut, named))[10], "  $00000020  " + startup);
+}
+
+// In process: the image reader finds the sections that the plain reading of
+// the section table finds, in the programs of the build, with and without
+// their debug information.
+TEST(Symbolize, ElfReadersAgreeOnBuiltPrograms) {
+  if (harness::bundled()) GTEST_SKIP() << "the bundles' fixtures hold no builds without debug information";
+  SKIP_ON_TARGET(harness::windows(), "a Windows program is a PE image");
+  for (const std::string& program : {harness::program("addpair"), harness::fixture("stops"),
+                                     harness::fixture("addpair-nodebug"), harness::fixture("addpair-nolines")}) {
+    SCOPED_TRACE(program);
+    const std::string bytes = harness::file_bytes(program);
+    const auto image = symbolize::read_elf_image(bytes);
+    const auto sections = symbolize::read_elf_sections(bytes);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(sections);
+    EXPECT_EQ(image->sections, *sections);
+    EXPECT_FALSE(image->code.empty());
+    EXPECT_EQ(image->build_id.size(), 40u) << "a GNU build-id of 20 bytes";
+  }
 }
 
 // In process: a PE image's base and section names, from a small image laid

@@ -17,6 +17,15 @@
 
 namespace strong {
 
+// The most bytes one read(2) or write(2) moves: all there is, or with
+// STRONG_CHUNK=256 as few as the checked runtime moves, so that such a
+// rival pays the system calls of that runtime's 256-byte buffers.
+#ifdef STRONG_CHUNK
+constexpr std::size_t most_per_call = STRONG_CHUNK;
+#else
+constexpr std::size_t most_per_call = ~std::size_t{0};
+#endif
+
 // All of standard input, followed by bytes that are neither white space nor
 // part of a number, so that the parser stops there without a bounds test and
 // may look eight bytes ahead.
@@ -33,7 +42,7 @@ class Input {
     for (;;) {
       if (capacity - size <= stop) buffer = static_cast<char*>(std::realloc(buffer, capacity *= 2));
       if (buffer == nullptr) std::_Exit(1);
-      const ssize_t got = ::read(0, buffer + size, capacity - size - stop);
+      const ssize_t got = ::read(0, buffer + size, std::min(most_per_call, capacity - size - stop));
       if (got <= 0) break;
       size += static_cast<std::size_t>(got);
     }
@@ -140,7 +149,7 @@ class Output {
     const char* at = buffer_;
     std::size_t left = static_cast<std::size_t>(at_ - at);
     while (left > 0) {
-      const ssize_t put = ::write(1, at, left);
+      const ssize_t put = ::write(1, at, std::min(most_per_call, left));
       if (put <= 0) std::_Exit(1);
       at += put;
       left -= static_cast<std::size_t>(put);

@@ -6,7 +6,6 @@
 // sort leaves such records in, which no short hand-written code reproduces:
 // that order is then taken from the program's own O(n log n) computation by
 // include.
-#include <span>
 
 #include "exchange_order.hpp"
 #include "io.hpp"
@@ -20,7 +19,7 @@ template <typename Position>
 std::int64_t sweep_in_exchange_order(const std::vector<std::int64_t>& wide) {
   const std::vector<Position> position(wide.begin(), wide.end());
   std::int64_t total = 0, best = 0;
-  for (const std::uint32_t j : swapsweep::exchange_order(std::span<const Position>(position))) {
+  for (const std::uint32_t j : swapsweep::exchange_order(swapsweep::View<Position>(position))) {
     total += j % 2 == 0 ? +1 : -1;
     if (total >= best) best = total;
   }

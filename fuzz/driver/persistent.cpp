@@ -102,8 +102,12 @@ constexpr std::size_t heap_room = 4096;
 void* live[heap_room];
 std::size_t live_count = 0;
 
+// FUZZ_HEAP=0 leaves the runs' blocks alone (to measure what following them
+// costs and gains).
+bool heap_followed = true;
+
 void follow(void* p) {
-  if (p != nullptr && live_count < heap_room) live[live_count++] = p;
+  if (heap_followed && p != nullptr && live_count < heap_room) live[live_count++] = p;
 }
 
 void forget(void* p) {
@@ -286,6 +290,11 @@ void take_budget() {
   budgeted = true;
 }
 
+bool is_off(const char* setting) {
+  const char* const value = std::getenv(setting);
+  return value != nullptr && std::strcmp(value, "0") == 0;
+}
+
 // A hash of an input's bytes, eight at a time.
 std::uint64_t hash_of(const unsigned char* bytes, std::size_t size) {
   std::uint64_t hash = size * 0x9E3779B97F4A7C15u;
@@ -314,7 +323,12 @@ struct Judged {
 constexpr std::size_t judged_slots = 4096;
 Judged judged[judged_slots];
 
+// FUZZ_VERDICTS=0 keeps no verdicts: every run has the budget (to measure
+// what the table costs and gains).
+bool verdicts_kept = true;
+
 Verdict verdict_of(std::uint64_t hash) {
+  if (!verdicts_kept) return Verdict::none;
   const Judged& slot = judged[hash % judged_slots];
   return slot.hash == hash ? slot.verdict : Verdict::none;
 }
@@ -475,6 +489,8 @@ int __wrap_main(int argc, char** argv) {
 
   __AFL_INIT();
   take_budget();  // after the fork server's fork: a child inherits no timer
+  heap_followed = !is_off("FUZZ_HEAP");
+  verdicts_kept = !is_off("FUZZ_VERDICTS");
   // Under the fuzzer only: outside it, the input is still to be read from
   // the real standard input, and the one run prints as the program does.
   if (std::getenv("__AFL_SHM_ID") != nullptr) warm_up(input, argc, argv);

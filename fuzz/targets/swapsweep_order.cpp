@@ -4,7 +4,6 @@
 // byte for the spread of the spread-out form, then the positions.
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -60,8 +59,8 @@ std::vector<std::uint32_t> fast_order(const std::vector<std::int64_t>& position,
   for (const auto p : position)
     if (narrow && p == static_cast<std::int32_t>(p)) narrowed.push_back(static_cast<std::int32_t>(p));
   if (narrow && narrowed.size() == position.size())
-    return swapsweep::exchange_order(std::span<const std::int32_t>(narrowed));
-  return swapsweep::exchange_order(std::span<const std::int64_t>(position));
+    return swapsweep::exchange_order(swapsweep::View<std::int32_t>(narrowed));
+  return swapsweep::exchange_order(swapsweep::View<std::int64_t>(position));
 }
 
 }  // namespace

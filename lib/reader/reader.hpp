@@ -18,21 +18,23 @@
 // and is remembered, so that the program can report it.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
+#include "config.hpp"
 #include "digit_words.hpp"
+#include "number_bytes.hpp"
 #include "source.hpp"
 
 namespace reader {
 
 // `Source` is where the bytes come from; `Size` is the buffer's size.
-template <ByteSource Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
+template <class Source = Descriptor, std::size_t Size = std::size_t{1} << 16>
 class Reader {
+  static_assert(is_byte_source<Source>, "a source has std::ptrdiff_t read(char*, std::size_t)");
   static_assert(Size > 0);
 
  public:
@@ -44,8 +46,10 @@ class Reader {
   // Reads one token into `into`; false, with `into` unchanged, when the read
   // failed. Inlined where it is called, for a token that lies wholly in the
   // buffer with the byte after it; the rest goes out of line.
-  template <std::signed_integral Int>
-  requires(sizeof(Int) <= sizeof(std::uint64_t)) [[gnu::always_inline]] inline bool read(Int& into) {
+  template <class Int>
+  PLATFORM_ALWAYS_INLINE bool read(Int& into) {
+    static_assert(std::is_integral_v<Int> && std::is_signed_v<Int> && sizeof(Int) <= sizeof(std::uint64_t),
+                  "reads a signed integer of up to 64 bits");
     if (failed_) return false;
     const char* at = buffer_ + start_;
     while (space(*at)) ++at;
@@ -65,6 +69,36 @@ class Reader {
     return store(negative, value, into);
   }
 
+  // Four tokens of one digit each, each followed by a blank, as the cells of
+  // a grid of 0 and 1 stand: the eight bytes "d d d d " taken in one look.
+  // White space before them is skipped (as a read skips it first); the four
+  // values are stored and true returned only when the eight bytes lie in the
+  // buffer and have that form; otherwise nothing is read and the caller
+  // reads the cells one by one.
+  template <class Int>
+  PLATFORM_ALWAYS_INLINE bool read_four_lone_digits(Int* into) {
+    if (failed_) return false;
+    const char* at = buffer_ + start_;
+    while (space(*at)) ++at;
+    start_ = static_cast<std::size_t>(at - buffer_);
+    if (buffer_ + end_ - at < 8) return false;
+    // Bytes in 16-bit lanes, the first in the lowest: each lane's low byte
+    // must be a digit and its high byte a blank.
+    constexpr std::uint64_t lanes = 0x0001000100010001, low = lanes * 0xFF, tops = lanes * 0x8000;
+    const std::uint64_t chunk = digit_words::load(at), bytes = chunk & low;
+    const bool blanks = (chunk & ~low) == lanes * 0x2000;
+    const bool digits =
+        (((bytes | tops) - lanes * '0') & tops) == tops && ((bytes + lanes * 0x46) & lanes * 0x180) == 0;
+    if (!(blanks & digits)) return false;
+    const std::uint64_t values = bytes - lanes * '0';
+    into[0] = static_cast<Int>(values & 0xFF);
+    into[1] = static_cast<Int>((values >> 16) & 0xFF);
+    into[2] = static_cast<Int>((values >> 32) & 0xFF);
+    into[3] = static_cast<Int>(values >> 48);
+    start_ += 8;
+    return true;
+  }
+
   // A read has failed: every later read fails too.
   bool failed() const { return failed_; }
   // A system read failed; the input ended there.
@@ -81,14 +115,14 @@ class Reader {
   // Takes the byte that peek() gave.
   void take() { ++start_; }
 
-  // White space as the C locale classes it: blank, \t \n \v \f \r.
-  static bool space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
+  // White space as the C locale classes it (number_bytes.hpp).
+  static bool space(char c) { return number_bytes::is_space(static_cast<unsigned char>(c)); }
 
  private:
   // A read whose white space or token runs to the buffer's end: refills as
   // it goes.
   template <class Int>
-  [[gnu::noinline]] bool read_across(Int& into) {
+  PLATFORM_NOINLINE bool read_across(Int& into) {
     const char* at = buffer_ + start_;
     for (;;) {
       while (space(*at)) ++at;
@@ -123,7 +157,7 @@ class Reader {
 
   // Stores the token's value, or fails when it does not fit the type.
   template <class Int>
-  [[gnu::always_inline]] bool store(bool negative, std::uint64_t value, Int& into) {
+  PLATFORM_ALWAYS_INLINE bool store(bool negative, std::uint64_t value, Int& into) {
     using Unsigned = std::make_unsigned_t<Int>;
     const std::uint64_t limit = std::uint64_t{static_cast<Unsigned>(std::numeric_limits<Int>::max())} + negative;
     if (value > limit) return fail();
@@ -160,18 +194,25 @@ class Reader {
   };
 
   // A run of two digits or more: eight bytes at a time, their count of
-  // leading digits found without a loop, so that tokens of varying length
-  // cost no mispredicted branch; one at a time once the value is large. The
-  // zero byte after the buffer's bytes is not a digit.
-  [[gnu::noinline]] static Run take_digit_run(const char* at, std::uint64_t value) {
+  // leading digits found without a loop; one at a time once the value is
+  // large. The zero byte after the buffer's bytes is not a digit. A word of
+  // eight digits is told apart first, so that the count is taken only of a
+  // word that holds a byte of another kind: clang put a choice of 8 into the
+  // count's chain where one expression gave both.
+  PLATFORM_NOINLINE static Run take_digit_run(const char* at, std::uint64_t value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
-      const int count = digit_words::leading_digits(chunk);
+      const std::uint64_t others = digit_words::non_digits(chunk);
+      if (others == 0) {
+        value = value * powers_of_ten[8] + digit_words::value_of_digits(chunk, 8);
+        at += 8;
+        continue;
+      }
+      const int count = platform::trailing_zeros(others) / 8;
       if (count == 0) return {at, value};
       value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
-      at += count;
-      if (count < 8) return {at, value};
+      return {at + count, value};
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
     return {at, value};
@@ -190,7 +231,7 @@ class Reader {
 
   // Called once every byte in the buffer is used: takes what one system read
   // delivers. False when nothing more will come.
-  [[gnu::noinline]] bool refill() {
+  PLATFORM_NOINLINE bool refill() {
     start_ = end_ = 0;
     if (!ended_) {
       const std::ptrdiff_t got = source_.read(buffer_, Size);

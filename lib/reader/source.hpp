@@ -6,17 +6,21 @@
 // pieces of their choosing through the same call.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #include "platform.hpp"
 
 namespace reader {
 
+// True for a type with that call; the reader and the scanner assert it.
 template <class Source>
-concept ByteSource = requires(Source& source, char* into, std::size_t size) {
-  { source.read(into, size) } -> std::same_as<std::ptrdiff_t>;
-};
+using ReadResult = decltype(std::declval<Source&>().read(std::declval<char*>(), std::size_t{}));
+template <class Source, class = void>
+constexpr bool is_byte_source = false;
+template <class Source>
+constexpr bool is_byte_source<Source, std::enable_if_t<std::is_same_v<ReadResult<Source>, std::ptrdiff_t>>> = true;
 
 // A handle of the process, standard input by default. An interrupted read is
 // repeated, and a non-blocking handle is waited on until bytes or the end

@@ -15,6 +15,7 @@
 #include "output.hpp"
 #include "platform.hpp"
 #include "reader.hpp"
+#include "word_bits.hpp"
 
 using abssweep::MAX;
 using abssweep::N;
@@ -33,9 +34,9 @@ reader::Input input;
 // interval has no encoding: a start at or below -MAX, or an end + MAX beyond
 // 64 bits.
 bool encode(long long& centre, long long& radius, long long& start, long long& end) {
-  if (radius < 0 && __builtin_sub_overflow(0LL, radius, &radius)) return false;
-  return !__builtin_add_overflow(centre, MAX, &centre) && !__builtin_sub_overflow(centre, radius, &start) &&
-         start > 0 && !__builtin_add_overflow(radius, centre, &end);
+  if (radius < 0 && platform::sub_overflows(0LL, radius, &radius)) return false;
+  return !platform::add_overflows(centre, MAX, &centre) && !platform::sub_overflows(centre, radius, &start) &&
+         start > 0 && !platform::add_overflows(radius, centre, &end);
 }
 
 int fail(const char* why) {

@@ -112,12 +112,14 @@ int main() {
       // A centre that is not 1 places no cross: a row without one is passed.
       if (!any_one(GRID[ROW], 2, COLS[TEST] - 1)) continue;
       for (COL = 2; COL <= COLS[TEST] - 1; ++COL) {
-        // All ten cells are looked at, with no jump between them: on a grid
-        // of scattered 1-cells each test on its own would be a coin toss.
-        const bool ones = (GRID[ROW][COL] == 1) & (GRID[ROW - 1][COL] == 1) & (GRID[ROW + 1][COL] == 1) &
-                          (GRID[ROW][COL - 1] == 1) & (GRID[ROW][COL + 1] == 1);
-        const bool free = (C[ROW][COL] | C[ROW - 1][COL] | C[ROW + 1][COL] | C[ROW][COL - 1] | C[ROW][COL + 1]) == 0;
-        if (ones & free) {
+        // All ten cells are joined into one word, which is 0 exactly when
+        // the five cells of GRID hold 1 and the five of C hold 0: one test,
+        // with no jump per cell for either compiler to make (on a grid of
+        // scattered 1-cells each test on its own would be a coin toss).
+        const int misses = (GRID[ROW][COL] ^ 1) | (GRID[ROW - 1][COL] ^ 1) | (GRID[ROW + 1][COL] ^ 1) |
+                           (GRID[ROW][COL - 1] ^ 1) | (GRID[ROW][COL + 1] ^ 1) | C[ROW][COL] | C[ROW - 1][COL] |
+                           C[ROW + 1][COL] | C[ROW][COL - 1] | C[ROW][COL + 1];
+        if (misses == 0) {
           CROSSES = next_cross(CROSSES);
           C[ROW][COL] = CROSSES;
           C[ROW - 1][COL] = CROSSES;

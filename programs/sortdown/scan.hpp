@@ -4,10 +4,10 @@
 // as its bytes arrive, so memory stays fixed however long a token is.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "number_bytes.hpp"
 #include "source.hpp"
 
 namespace sortdown {
@@ -15,8 +15,10 @@ namespace sortdown {
 // Reads signed 32-bit integers from `Source` (reader/source.hpp) through a
 // buffer of `size` bytes. The end of the input and a failed read both end the
 // input for good.
-template <reader::ByteSource Source = reader::Descriptor, std::size_t size = 65536>
+template <class Source = reader::Descriptor, std::size_t size = 65536>
 class Scanner {
+  static_assert(reader::is_byte_source<Source>, "a source has std::ptrdiff_t read(char*, std::size_t)");
+
  public:
   Scanner() = default;
   explicit Scanner(Source source) : source_(source) {}
@@ -61,19 +63,9 @@ class Scanner {
  private:
   static constexpr std::uint64_t limit = std::uint64_t{1} << 31;
 
-  // The C locale's white space: space, tab, line feed, vertical tab, form
-  // feed, carriage return.
-  static bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-  // A digit's value in bases up to 16; 16 for any other byte, which no base
-  // accepts.
-  static constexpr std::array<std::uint8_t, 256> digits = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (auto& d : table) d = 16;
-    for (int c = 0; c < 10; ++c) table['0' + c] = static_cast<std::uint8_t>(c);
-    for (int c = 0; c < 6; ++c) table['a' + c] = table['A' + c] = static_cast<std::uint8_t>(10 + c);
-    return table;
-  }();
+  // White space as the C locale classes it (number_bytes.hpp); -1, the end of
+  // the input, is none.
+  static bool space(int c) { return c >= 0 && number_bytes::is_space(static_cast<unsigned char>(c)); }
 
   // Takes the run of digits of `base` at the read position into magnitude;
   // true when there was at least one. Leading zeros add nothing, and past
@@ -94,7 +86,10 @@ class Scanner {
     return any;
   }
 
-  unsigned digit_at(std::size_t at) const { return digits[static_cast<unsigned char>(buffer_[at])]; }
+  // The digit value of the byte at `at`; above every base for a byte that is no digit.
+  unsigned digit_at(std::size_t at) const {
+    return number_bytes::digit_values[static_cast<unsigned char>(buffer_[at])];
+  }
 
   bool fail() {
     failed = true;

@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "config.hpp"
+
 namespace splitsweep {
 
 // take(c) is all ones when c holds, else 0; select(take(c), a, b) is a when c
@@ -50,8 +52,8 @@ struct End {
 };
 
 // A step from the front: the smaller head; on equal values the right one.
-[[gnu::always_inline]] inline void front_step(const std::int32_t* left, const std::int32_t* right, std::int32_t* out,
-                                              End& end) {
+PLATFORM_ALWAYS_INLINE void front_step(const std::int32_t* left, const std::int32_t* right, std::int32_t* out,
+                                       End& end) {
   const std::int32_t l = left[end.left], r = right[end.right];
   const bool take_left = l < r;
   out[end.left + end.right] = select(take(take_left), l, r);
@@ -60,8 +62,8 @@ struct End {
 }
 
 // A step from the back: the larger tail; on equal values the left one.
-[[gnu::always_inline]] inline void back_step(const std::int32_t* left, const std::int32_t* right, std::int32_t* out,
-                                             End& end) {
+PLATFORM_ALWAYS_INLINE void back_step(const std::int32_t* left, const std::int32_t* right, std::int32_t* out,
+                                      End& end) {
   const std::int32_t l = left[end.left], r = right[end.right];
   const bool take_left = !(l < r);
   out[end.left + end.right + 1] = select(take(take_left), l, r);

@@ -23,7 +23,7 @@ using NIZ = std::int32_t[capacity + 1];  // indices 0..100000; intervals at 1..N
 NIZ BE;  // starts, ascending after the sort
 NIZ EN;  // ends, ascending after the sort
 NIZ K;   // the array SORTNI and MERGE work on
-NIZ PO;  // MERGE's buffer
+NIZ PO;  // the array K takes turns with in the sort
 std::int32_t N, A, B, C, NUM, MAX;
 
 // An index known to be in 0..capacity, widened without a sign extension.
@@ -34,9 +34,14 @@ constexpr std::uint32_t at(std::int32_t index) { return static_cast<std::uint32_
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 // Combines the ascending runs K[P..S-1] and K[S..Z] into PO[P..Z] and copies
-// that back into K; on equal values the right run's element goes first (equal
-// values are equal integers, so the order among them does not show). The
-// merge itself is merge_into (merge.hpp), without a jump on the values.
+// that back into K, as far as anything can tell: K and PO take turns instead.
+// Each run is in `left` or `right` (K or PO, whichever its sort left it in);
+// the merge writes the merged part into the other array and says which array
+// holds it, so that nothing is copied back (SORTNI's caller puts the whole
+// sort into K at the end). On equal values the right run's element goes
+// first (equal values are equal integers, so the order among them does not
+// show). The merge itself is merge_into (merge.hpp), without a jump on the
+// values.
 //
 // The sums a merge taking one element per step would check: Z + 1 in every
 // step's test for an exhausted right run, and after every step the next
@@ -45,28 +50,33 @@ constexpr std::uint32_t at(std::int32_t index) { return static_cast<std::uint32_
 // (the left run ends at S, the right one and PO's part at Z + 1), so when
 // Z + 1 does not overflow none of them can: their checks could never fire,
 // and merge_into adds plainly.
-CONRT_PROCEDURE void MERGE(std::int32_t P, std::int32_t S, std::int32_t Z) {
-  const std::int32_t C = P;  // the first index, for the copy back
+CONRT_PROCEDURE std::int32_t* MERGE(std::int32_t P, std::int32_t S, std::int32_t Z, std::int32_t* left,
+                                    std::int32_t* right) {
+  const std::int32_t C = P;  // the first index
   const std::int32_t D = S;  // the left run ends where the right run began
-  if (P > Z) return;         // nothing to fill and nothing to copy back
+  if (P > Z) return left;    // nothing to fill
   const std::int32_t Z1 = checked_add(Z, 1);
 
   const std::uint32_t left_count = at(D) - at(P), right_count = at(Z1) - at(S);
+  // Runs in different arrays: the right one joins the left one, in the part
+  // of that array that is free for it.
+  if (right != left) std::copy(&right[at(S)], &right[at(Z)] + 1, &left[at(S)]);
   // Runs that are in order already, the left run's last element below the
-  // right run's first: the merge would place every element where it stands
-  // and copy it back unchanged. Sorted input (intervals side by side) makes
+  // right run's first: the merge would place every element where it stands,
+  // so they stay where they are. Sorted input (intervals side by side) makes
   // nearly every merge one of these.
-  if (left_count != 0 && right_count != 0 && K[at(D) - 1] < K[at(S)]) return;
+  if (left_count != 0 && right_count != 0 && left[at(D) - 1] < left[at(S)]) return left;
 
-  splitsweep::merge_into(&K[at(P)], left_count, &K[at(S)], right_count, &PO[at(P)]);
-
-  // The merged part back into K, in one block.
-  std::copy(&PO[at(C)], &PO[at(Z)] + 1, &K[at(C)]);
+  std::int32_t* const merged = left == K ? PO : K;
+  splitsweep::merge_into(&left[at(C)], left_count, &left[at(S)], right_count, &merged[at(C)]);
+  return merged;
 }
 #pragma GCC diagnostic pop
 
-// Sorts K[P..L] into ascending order; the left half takes the extra element.
-CONRT_PROCEDURE void SORTNI(std::int32_t P, std::int32_t L) {
+// Sorts K[P..L] into ascending order, the left half taking the extra element;
+// returns the array that holds the sorted part at P..L: K, or PO, with which
+// K takes turns in MERGE.
+CONRT_PROCEDURE std::int32_t* SORTNI(std::int32_t P, std::int32_t L) {
   if (P < L && at(L) - at(P) < splitsweep::few_most) {
     // A few elements (the bottom of the sort, most of its calls) are sorted
     // here in one go rather than by the calls below, which would leave them
@@ -77,18 +87,26 @@ CONRT_PROCEDURE void SORTNI(std::int32_t P, std::int32_t L) {
     // of them can overflow, here or in the calls they stand for.
     checked_add(P, L);
     splitsweep::sort_few(&K[at(P)], at(L) - at(P) + 1);
-    return;
+    return K;
   }
+  // A half of one element is sorted as it stands in K, and SORTNI on it
+  // would do nothing at all (no check, no merge): half of all calls, saved.
+  std::int32_t *left = K, *right = K;
   if (P < L) {
-    // A half of one element is sorted as it stands, and SORTNI on it would
-    // do nothing at all (no check, no merge): half of all calls, saved.
     const std::int32_t first_end = checked_add(P, L) / 2;
-    if (first_end != P) SORTNI(P, first_end);
+    if (first_end != P) left = SORTNI(P, first_end);
     const std::int32_t second_start = checked_add(checked_add(P, L) / 2, 1);
-    if (second_start != L) SORTNI(second_start, L);
+    if (second_start != L) right = SORTNI(second_start, L);
   }
   // Also for P > L, where the merge has nothing to do.
-  if (P != L) MERGE(P, checked_add(checked_add(P, L) / 2, 1), L);
+  if (P != L) return MERGE(P, checked_add(checked_add(P, L) / 2, 1), L, left, right);
+  return K;
+}
+
+// SORTNI(1, count), its result in K.
+void sort_into_K(std::int32_t count) {
+  const std::int32_t* const sorted = SORTNI(1, count);
+  if (sorted != K && count >= 1) std::copy(&PO[1], &PO[at(count)] + 1, &K[1]);
 }
 
 // |value| as the processor forms it: -2147483648 stays -2147483648.
@@ -116,11 +134,11 @@ int main() {
   }
 
   for (A = 1; A <= N; ++A) K[A] = BE[A];
-  SORTNI(1, N);
+  sort_into_K(N);
   for (A = 1; A <= N; ++A) BE[A] = K[A];
 
   for (A = 1; A <= N; ++A) K[A] = EN[A];
-  SORTNI(1, N);
+  sort_into_K(N);
   for (A = 1; A <= N; ++A) EN[A] = K[A];
 
   // A counts the starts taken, B the ends; MAX is updated after starts only.

@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "radix.hpp"
+#include "view.hpp"
 #include "word_bits.hpp"
 
 namespace swapsweep {
@@ -19,7 +19,7 @@ namespace swapsweep {
 // The sweep over the starts and the ends, each sorted apart as `Key`s: their
 // distances from `low`, the smallest position, all below 2^bits.
 template <typename Key, typename Position>
-std::int64_t sweep_sorted_apart(std::span<const Position> position, Position low, int bits) {
+std::int64_t sweep_sorted_apart(View<Position> position, Position low, int bits) {
   const std::size_t pairs = position.size() / 2;
   const auto key = [low](Position p) {
     return static_cast<Key>(static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(low));
@@ -57,7 +57,7 @@ std::int64_t sweep_sorted_apart(std::span<const Position> position, Position low
 // decides then) or the positions are more than 33 bits apart. Keys
 // are 32-bit where the spread allows: half the memory to fill and sort.
 template <typename Position>
-std::int64_t merged_sweep(std::span<const Position> position) {
+std::int64_t merged_sweep(View<Position> position) {
   if (position.size() < 2) return 0;
   Position low = position[0], high = position[0];
   for (const Position p : position) {

@@ -88,13 +88,12 @@ std::string SourceLines::after(const std::string& needle, int nth) const {
 
 namespace {
 
-// What the target's emulator cannot give a row's run, or nullptr: under wine
-// the failing-call filter never sees the program's calls, and a
-// pseudo-terminal becomes a console of wine's own.
-const char* unavailable_on_target(const Options& options) {
-  if (!windows()) return nullptr;
-  if (options.fail_call != 0) return failing_calls_under_wine;
-  if (options.sink == Sink::terminal) return terminal_under_wine;
+// What the target cannot give a row's run of the program at `path`, or
+// nullptr: a failing call where there is no way to make one fail, and under
+// wine a pseudo-terminal, which becomes a console of wine's own.
+const char* unavailable_on_target(const std::string& path, const Options& options) {
+  if (const char* why = failing_calls_unavailable(path, options)) return why;
+  if (windows() && options.sink == Sink::terminal) return terminal_under_wine;
   return nullptr;
 }
 
@@ -104,7 +103,7 @@ void expect_stops(const SourceLines& source, const std::vector<StopCase>& cases)
   const std::string path = program(source.name());
   std::string not_run;  // the rows the target cannot run, each with its reason
   for (const auto& c : cases) {
-    if (const char* why = unavailable_on_target(c.options)) {
+    if (const char* why = unavailable_on_target(path, c.options)) {
       not_run += "\n  " + c.name + ": " + why;
       continue;
     }
@@ -114,7 +113,7 @@ void expect_stops(const SourceLines& source, const std::vector<StopCase>& cases)
     }
     const std::string place = expect_checked_run(path, c.input, c.own, c.number, c.options);
     if (!c.line.empty() && !bundled()) {  // needs debug information
-      EXPECT_EQ(source_place(path, place), c.line);
+      EXPECT_EQ(source_place(started_file(path, c.options), place), c.line);
     }
   }
   if (!not_run.empty()) GTEST_SKIP() << emulated_platform() << ": rows not run:" << not_run;

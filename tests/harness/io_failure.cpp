@@ -17,62 +17,53 @@
 namespace harness::io_failure {
 namespace {
 
-// The numbers of the calls the listener takes, for one processor's programs:
-// read, write, readv, writev, pread64, pwrite64.
-struct CallNumbers {
-  std::uint32_t arch;
-  std::uint32_t calls[6];
-  std::uint32_t writes[3];
+// The numbers of read, write, readv, writev, pread64 and pwrite64 in one
+// system call table.
+struct IoCalls {
+  std::uint32_t read, write, readv, writev, pread64, pwrite64;
+  bool is_write(std::uint32_t nr) const { return nr == write || nr == writev || nr == pwrite64; }
 };
 
-#if defined(__x86_64__)
-// A 32-bit x86 program (the i386 build) runs here too, with i386's numbers.
-constexpr CallNumbers call_numbers[] = {
-    {AUDIT_ARCH_X86_64,
-     {SYS_read, SYS_write, SYS_readv, SYS_writev, SYS_pread64, SYS_pwrite64},
-     {SYS_write, SYS_writev, SYS_pwrite64}},
-    {AUDIT_ARCH_I386, {3, 4, 145, 146, 180, 181}, {4, 146, 181}},
-};
-#else
-constexpr CallNumbers call_numbers[] = {
-    {0, {SYS_read, SYS_write, SYS_readv, SYS_writev, SYS_pread64, SYS_pwrite64}, {SYS_write, SYS_writev, SYS_pwrite64}},
-};
-#endif
-constexpr bool one_processor = sizeof call_numbers / sizeof call_numbers[0] == 1;
+// The build machine's own table, and i386's: a 32-bit x86 program on an
+// x86-64 kernel makes its calls by i386's numbers (arch AUDIT_ARCH_I386),
+// and x86-64's numbers there name other calls (1 is exit).
+constexpr IoCalls native_calls{SYS_read, SYS_write, SYS_readv, SYS_writev, SYS_pread64, SYS_pwrite64};
+constexpr IoCalls i386_calls{3, 4, 145, 146, 180, 181};
 
-// A jump from instruction `from` to `to` when the loaded word equals `value`
-// (else on to the next), or to `otherwise` when given.
-sock_filter jump_if(std::uint32_t value, std::size_t from, std::size_t to, std::size_t otherwise = 0) {
-  const auto offset = [&](std::size_t target) { return static_cast<unsigned char>(target - from - 1); };
-  const unsigned char if_not = otherwise == 0 ? 0 : offset(otherwise);
-  return BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, offset(to), if_not);
+const IoCalls& calls_of(std::uint32_t arch) { return arch == AUDIT_ARCH_I386 ? i386_calls : native_calls; }
+
+// The filter's test for one table: the call handed to the listener when it
+// is one of the six on descriptor 0 or 1, let through otherwise.
+constexpr unsigned short table_test_size = 12;
+void append_table_test(std::vector<sock_filter>& filter, const IoCalls& calls) {
+  constexpr std::uint32_t fd_offset = offsetof(seccomp_data, args[0]);
+  const sock_filter test[table_test_size] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.read, 5, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.write, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.readv, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.writev, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.pread64, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, calls.pwrite64, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, fd_offset),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+  };
+  filter.insert(filter.end(), test, test + table_test_size);
 }
 
 // Hands read, write, readv, writev, pread64 and pwrite64 on descriptors 0
-// and 1 to the listener; lets every other call through. Per processor: the
-// processor's number (unless there is one only), then its six calls.
+// and 1 to the listener, by the table of the program's processor; lets
+// every other call through.
 int install_listener() {
-  constexpr std::uint32_t fd_offset = offsetof(seccomp_data, args[0]);
-  constexpr std::size_t per_processor = (one_processor ? 0 : 2) + 1 + 6;
-  constexpr std::size_t count = sizeof call_numbers / sizeof call_numbers[0];
-  constexpr std::size_t check_fd = count * per_processor, allow = check_fd + 3, notify = allow + 1;
-  std::vector<sock_filter> filter;
-  for (std::size_t p = 0; p < count; ++p) {
-    const std::size_t next = (p + 1) * per_processor;
-    if (!one_processor) {
-      filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-      filter.push_back(jump_if(call_numbers[p].arch, filter.size(), filter.size() + 1, p + 1 < count ? next : allow));
-    }
-    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    for (int i = 0; i < 6; ++i)
-      filter.push_back(i < 5 ? jump_if(call_numbers[p].calls[i], filter.size(), check_fd)
-                             : jump_if(call_numbers[p].calls[i], filter.size(), check_fd, allow));
-  }
-  filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, fd_offset));
-  filter.push_back(jump_if(0, filter.size(), notify));
-  filter.push_back(jump_if(1, filter.size(), notify, allow));
-  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+  std::vector<sock_filter> filter{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 0, table_test_size),
+  };
+  append_table_test(filter, i386_calls);
+  append_table_test(filter, native_calls);
   sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
   prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
   return static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
@@ -105,15 +96,6 @@ void send_descriptor(int socket, int fd) {
   sendmsg(socket, &message, 0);
 }
 
-bool is_write(std::uint32_t arch, int nr) {
-  for (const auto& numbers : call_numbers) {
-    if (!one_processor && numbers.arch != arch) continue;
-    for (const std::uint32_t write : numbers.writes)
-      if (static_cast<std::uint32_t>(nr) == write) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void hand_over_listener(int socket) { send_descriptor(socket, install_listener()); }
@@ -136,7 +118,7 @@ void Injector::answer(Result* result) {
   response.id = request.id;
   if (++result->io_calls == options_.fail_call) {
     response.error = -options_.fail_errno;
-    result->failed_write = is_write(request.data.arch, request.data.nr);
+    result->failed_write = calls_of(request.data.arch).is_write(static_cast<std::uint32_t>(request.data.nr));
   } else {
     response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
   }

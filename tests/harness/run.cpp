@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "io_failure.hpp"
@@ -187,10 +189,58 @@ int unreadable_input_number(Source source) {
 
 namespace {
 
-Result run_once(const std::string& path, std::string_view input, const Options& options) {
+bool by_hook(const Options& options) {
+  return options.fail_call > 0 &&
+         (options.injection == Injection::hook || (options.injection == Injection::automatic && windows()));
+}
+
+// The test build of the program at `path`: <dir>/hooked/<name>.
+std::string hooked_build(const std::string& path) {
+  const std::filesystem::path file(path);
+  return (file.parent_path() / "hooked" / file.filename()).string();
+}
+
+// The file the test build writes its count of calls into, "<calls> <r|w|->"
+// (the kind of the failed call), removed when the run is over.
+struct CallReport {
+  std::string path;
+  CallReport() {
+    std::string name = (std::filesystem::temp_directory_path() / "suite-calls-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) fail("mkstemp");
+    ::close(fd);
+    path = name;
+  }
+  CallReport(const CallReport&) = delete;
+  CallReport& operator=(const CallReport&) = delete;
+  ~CallReport() { std::remove(path.c_str()); }
+
+  void read_into(Result* result) const {
+    long calls = 0;
+    char kind = '-';
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+      if (std::fscanf(file, "%ld %c", &calls, &kind) != 2) calls = 0, kind = '-';
+      std::fclose(file);
+    }
+    result->io_calls = static_cast<int>(calls);
+    result->failed_write = kind == 'w';
+  }
+};
+
+Result run_once(const std::string& given_path, std::string_view input, const Options& options) {
   Result result;
+  std::optional<CallReport> report;
+  std::vector<std::string> extra_env = options.env;
+  if (by_hook(options)) {
+    report.emplace();
+    extra_env.push_back("SUITE_FAIL_CALL=" + std::to_string(options.fail_call));
+    extra_env.push_back("SUITE_FAIL_ERRNO=" + std::to_string(options.fail_errno));
+    extra_env.push_back("SUITE_CALL_REPORT=" + report->path);
+  }
+  const std::string path = started_file(given_path, options);
+  const bool by_seccomp = options.fail_call > 0 && !report;
   std::vector<std::string> store;
-  auto env = process::environment(options.env, &store);
+  auto env = process::environment(extra_env, &store);
 
   Input in = open_input(options.source, input);
   Output out = open_output(options.sink);
@@ -198,7 +248,7 @@ Result run_once(const std::string& path, std::string_view input, const Options& 
 
   // The child hands its seccomp listener over this socket pair.
   Fd notify_ours, notify_child;
-  if (options.fail_call > 0) {
+  if (by_seccomp) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) fail("socketpair");
     notify_ours.reset(pair[0]);
@@ -209,7 +259,7 @@ Result run_once(const std::string& path, std::string_view input, const Options& 
       process::start({path, in.child.get(), out.descriptor(), err.get(), env.data(), notify_child.get(), &options});
 
   std::optional<io_failure::Injector> injector;
-  if (options.fail_call > 0) {
+  if (by_seccomp) {
     notify_child.reset();
     Fd listener = io_failure::receive_listener(notify_ours.get());
     notify_ours.reset();
@@ -230,6 +280,7 @@ Result run_once(const std::string& path, std::string_view input, const Options& 
     out.drain.reset();
   }
   process::decode_status(raw, &result);
+  if (report) report->read_into(&result);
   if (out.file.open()) result.out = process::slurp(out.file.get());
   result.err = process::slurp(err.get());
   // The platform's line ends: the same expected bytes serve every platform.
@@ -253,6 +304,15 @@ bool emulator_failed_to_start(const Result& result) {
 }
 
 }  // namespace
+
+std::string started_file(const std::string& path, const Options& options) {
+  return by_hook(options) ? hooked_build(path) : path;
+}
+
+const char* failing_calls_unavailable(const std::string& path, const Options& options) {
+  if (!by_hook(options) || std::filesystem::exists(hooked_build(path))) return nullptr;
+  return failing_calls_beneath_the_hook;
+}
 
 Result run(const std::string& path, std::string_view input, const Options& options) {
   seeds::keep(path, input);

@@ -45,6 +45,14 @@ enum class Sink {
                      // writes are told to try again
 };
 
+// How a failing call is made to fail.
+enum class Injection {
+  automatic,  // the seccomp filter where it sees the program's calls, else the test build's hook
+  seccomp,    // a seccomp filter on the program's system calls, beneath every library
+  hook,       // the program's test build (<dir>/hooked/<name>), through the platform
+              // layer's table of system calls: every system alike
+};
+
 struct Options {
   Source source = Source::bytes;
   Sink sink = Sink::file;
@@ -55,6 +63,7 @@ struct Options {
   // fails with `fail_errno` (the earlier and later ones go through).
   int fail_call = 0;
   int fail_errno = 5;  // EIO
+  Injection injection = Injection::automatic;
   // When above 0: limits set for the program alone (setrlimit in the child
   // before exec): its address space (RLIMIT_AS) and the size of any file it
   // writes (RLIMIT_FSIZE), in bytes.
@@ -86,6 +95,18 @@ std::string program(std::string_view name);
 // bundles, compiled without debug information.
 bool bundled();
 std::string fixture(std::string_view name);
+
+// Why the program at `path` cannot have its calls failed as `options` ask
+// on this target, or nullptr when it can. Under wine the seccomp filter
+// never sees a program's calls (wine makes them on descriptors of its own),
+// so the hook serves there; a program that writes through the C library's
+// streams has calls beneath the hook and no test build.
+const char* failing_calls_unavailable(const std::string& path, const Options& options);
+
+// The file a run of `path` with `options` starts: its test build where a
+// call is failed through the hook, else `path` itself. Its error places are
+// that file's own.
+std::string started_file(const std::string& path, const Options& options);
 
 // Runs the program at `path` on `input` as `options` say. With SUITE_SEED_DIR
 // set, the input is also kept as a fuzz seed (seeds.hpp).

@@ -50,9 +50,9 @@ bool integer_division_traps();
 inline constexpr const char* terminal_under_wine =
     "wine makes a pseudo-terminal a console of its own, and writes its own escape sequences (the cursor "
     "hidden and shown) around the program's output";
-inline constexpr const char* failing_calls_under_wine =
-    "wine reads and writes the standard handles through descriptors of its own, so the failing-call "
-    "filter on descriptors 0 and 1 never sees the program's calls";
+inline constexpr const char* failing_calls_beneath_the_hook =
+    "the program writes through the C library's streams, beneath the platform layer's failing-call hook, "
+    "and wine makes its calls on descriptors of its own, which the seccomp filter on 0 and 1 never sees";
 inline constexpr const char* file_size_limit_under_wine =
     "a file-size limit (RLIMIT_FSIZE) ends wine itself with SIGXFSZ; no Windows program meets one";
 

@@ -131,7 +131,9 @@ template <typename Class>
 std::optional<std::uint64_t> image_start(std::string_view bytes, const typename Class::Header& header, bool turned) {
   using Segment = typename Class::Segment;
   std::uint64_t start = UINT64_MAX;
-  if (header.e_phnum > 0 && header.e_phentsize != sizeof(Segment)) return std::nullopt;
+  if (header.e_phnum > 0 && (header.e_phentsize != sizeof(Segment) || header.e_phoff > bytes.size() ||
+                             (bytes.size() - header.e_phoff) / sizeof(Segment) < header.e_phnum))
+    return std::nullopt;
   for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
     const auto segment = field_record_at<Segment>(bytes, header.e_phoff + i * sizeof(Segment), turned);
     if (!segment) return std::nullopt;
@@ -144,7 +146,10 @@ template <typename Class>
 std::optional<ElfImage> read_image(std::string_view bytes, bool turned) {
   using Section = typename Class::Section;
   const auto header = field_record_at<typename Class::Header>(bytes, 0, turned);
-  if (!header || header->e_shentsize != sizeof(Section)) return std::nullopt;
+  // The whole table inside the file, so that no offset of an entry wraps.
+  if (!header || header->e_shentsize != sizeof(Section) || header->e_shoff > bytes.size() ||
+      (bytes.size() - header->e_shoff) / sizeof(Section) < header->e_shnum)
+    return std::nullopt;
   std::vector<Section> table;
   for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
     const auto section = field_record_at<Section>(bytes, header->e_shoff + i * sizeof(Section), turned);
@@ -167,8 +172,9 @@ std::optional<ElfImage> read_image(std::string_view bytes, bool turned) {
     image.sections.push_back(name);
     const auto data = contents(bytes, section);
     if (!data) return std::nullopt;
+    // Code whose end would pass the last address is no code.
     if ((section.sh_flags & SHF_EXECINSTR) && (section.sh_flags & SHF_ALLOC) && section.sh_size > 0 &&
-        section.sh_addr >= *start)
+        section.sh_size <= UINT64_MAX - section.sh_addr && section.sh_addr >= *start)
       image.code.push_back({section.sh_addr - *start, section.sh_addr - *start + section.sh_size, section.sh_offset,
                             section.sh_type != SHT_NOBITS});
     if (section.sh_type == SHT_NOTE && image.build_id.empty()) image.build_id = build_id_in(*data, turned);

@@ -1,5 +1,8 @@
 // The section names of an ELF program, to tell whether it carries debug
-// information before addr2line is asked about it.
+// information before addr2line is asked about it. read_elf_sections() reads
+// the section table alone, field by field in the file's byte order: the
+// plain reading that the image reader (elf_image.hpp) is held to by its fuzz
+// target and tests.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,8 @@ constexpr std::string_view head = "Runtime error ";
 constexpr std::string_view address_lead = "  $";
 // A back-trace this long may have been cut before main's return.
 constexpr std::size_t console_trace_limit = 9;
+// The longest back-trace, written when the output is no terminal.
+constexpr std::size_t trace_limit = 257;
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -114,6 +116,7 @@ std::string parse_message(std::string_view text, Message* message) {
     std::uint32_t address = 0;
     if (!parse_address_line(lines[at], &address))
       return line_problem(at, "expected \"  $\" and 8 hexadecimal digits, or an empty line");
+    if (found.trace.size() == trace_limit) return line_problem(at, "more than 257 back-trace lines");
     found.trace.push_back(address);
   }
   if (found.trace.empty()) return "no back-trace line after the error place";
@@ -121,10 +124,18 @@ std::string parse_message(std::string_view text, Message* message) {
   return "";
 }
 
+bool is_fault(int number) { return number == 200 || number == 202 || number == 216; }
+
+std::vector<std::uint32_t> addresses(const Message& message) {
+  std::vector<std::uint32_t> all = {message.place};
+  all.insert(all.end(), message.trace.begin(), message.trace.end());
+  return all;
+}
+
 std::vector<std::uint32_t> lookups(const Message& message) {
-  std::vector<std::uint32_t> addresses = {message.place - 1u};
-  for (std::uint32_t address : message.trace) addresses.push_back(address - 1u);
-  return addresses;
+  std::vector<std::uint32_t> all = addresses(message);
+  for (std::size_t i = is_fault(message.number) ? 1 : 0; i < all.size(); ++i) --all[i];
+  return all;
 }
 
 std::vector<Places> parse_places(std::string_view answer) {

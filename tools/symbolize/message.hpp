@@ -11,13 +11,13 @@ namespace symbolize {
 
 struct Message {
   int number = 0;
-  std::uint32_t place = 0;           // the error place: just after the failing check's call
+  std::uint32_t place = 0;           // the error place: just after the failing check's call, or a fault's place
   std::vector<std::uint32_t> trace;  // return addresses, innermost first; the last is main's return
 };
 
 // Finds the message in `text` (it may follow the program's own output, on the
 // same line as its last bytes) and checks its form: the line "Runtime error
-// <n> at $<8 hex digits>", the line "  $<the same digits>", one or more lines
+// <n> at $<8 hex digits>", the line "  $<the same digits>", one to 257 lines
 // "  $<8 hex digits>", then an empty line or the end of the text. Lines may end
 // with CR LF or LF alone. Returns "" and fills `message`, or says what is wrong.
 std::string parse_message(std::string_view text, Message* message);
@@ -32,8 +32,18 @@ struct Place {
 // inlined into.
 using Places = std::vector<Place>;
 
-// The addresses to look up, in order: each one byte before the error place or
-// a return address, so that the call's own line is named.
+// Whether the message's number is that of a processor fault (200 division
+// by zero, 202 stack overflow, 216 invalid memory access): its error place is
+// then the faulting instruction itself, not the return address of a check's
+// call.
+bool is_fault(int number);
+
+// The message's addresses in order: the error place, then the back-trace.
+std::vector<std::uint32_t> addresses(const Message& message);
+
+// The addresses to look up, in the same order: each return address one byte
+// back, so that the call's own line is named, and a fault's place as it
+// stands.
 std::vector<std::uint32_t> lookups(const Message& message);
 
 // addr2line's answer (run with -a -f -i), one entry per address asked.

@@ -17,7 +17,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "cells.hpp"
@@ -31,7 +30,7 @@ namespace swapsweep {
 // The indices of the records, given by their positions in input order, in
 // the order the exchange sort leaves them. At most 2^32 - 1 records.
 template <typename Position>
-std::vector<std::uint32_t> exchange_order(std::span<const Position> position) {
+std::vector<std::uint32_t> exchange_order(View<Position> position) {
   const std::size_t count = position.size();
   assert(count <= UINT32_MAX);
   std::vector<std::uint32_t> order;
@@ -64,7 +63,7 @@ std::vector<std::uint32_t> exchange_order(std::span<const Position> position) {
 }
 
 inline std::vector<std::uint32_t> exchange_order(const std::vector<std::int64_t>& position) {
-  return exchange_order(std::span<const std::int64_t>(position));
+  return exchange_order(View<std::int64_t>(position));
 }
 
 inline std::vector<std::uint32_t> exchange_order(const Positions& positions) {

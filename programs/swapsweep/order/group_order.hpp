@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cells.hpp"
+#include "config.hpp"
 
 namespace swapsweep {
 
@@ -98,7 +99,7 @@ std::uint32_t scan_pushes(const GroupWork& work, std::uint32_t m, std::uint32_t 
 }
 
 // 16 bytes, worked on at once.
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Bytes = PLATFORM_VECTOR(std::uint8_t, 16);
 
 // Builds the arrangement of a group of up to tracked_most members: returns
 // the member in each of its cells.

@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "radix.hpp"
 #include "run_starts.hpp"
+#include "view.hpp"
 #include "word_bits.hpp"
 
 namespace swapsweep {
@@ -63,7 +63,7 @@ class Sorter {
   using Record = Keyed<Key>;
 
  public:
-  Sorter(std::span<const Position> position, Position smallest, std::vector<std::uint32_t>& order, RunStarts& starts,
+  Sorter(View<Position> position, Position smallest, std::vector<std::uint32_t>& order, RunStarts& starts,
          SortLimits limits)
       : position_(position),
         smallest_(static_cast<std::uint64_t>(smallest)),
@@ -150,7 +150,7 @@ class Sorter {
   template <typename Index>
   void prefetch(Index index, std::size_t j, std::size_t size) const {
     constexpr std::size_t ahead = 16;
-    if (j + ahead < size) __builtin_prefetch(position_.data() + index(j + ahead));
+    if (j + ahead < size) PLATFORM_PREFETCH(position_.data() + index(j + ahead));
   }
 
   // Fills the first buffer with the records of `size` indices, index(j) the
@@ -235,7 +235,7 @@ class Sorter {
     mark_start(starts_, first);
   }
 
-  std::span<const Position> position_;
+  View<Position> position_;
   std::uint64_t smallest_;
   std::vector<std::uint32_t>& order_;
   RunStarts& starts_;
@@ -262,7 +262,7 @@ class Sorter {
 // least significant digit first sort of the indices would read them so in
 // every pass after the first.
 template <typename Position>
-void sort_by_position(std::span<const Position> position, std::vector<std::uint32_t>& order, RunStarts& starts,
+void sort_by_position(View<Position> position, std::vector<std::uint32_t>& order, RunStarts& starts,
                       SortLimits limits = {}) {
   const std::size_t count = position.size();
   assert(count <= UINT32_MAX);

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <span>
 #include <type_traits>
+
+#include "config.hpp"
+#include "view.hpp"
 
 namespace swapsweep {
 
@@ -34,7 +36,7 @@ class Grown {
   std::size_t capacity() const { return capacity_; }
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
-  std::span<const T> span() const { return {data_, size_}; }
+  View<T> view() const { return {data_, size_}; }
 
   void reserve(std::size_t count) {
     if (count > capacity_) reallocate(count);
@@ -53,7 +55,7 @@ class Grown {
   }
 
  private:
-  [[gnu::noinline]] void reallocate(std::size_t count) {
+  PLATFORM_NOINLINE void reallocate(std::size_t count) {
     if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     void* grown;
     while ((grown = std::realloc(data_, count * sizeof(T))) == nullptr) {
@@ -84,15 +86,15 @@ class Positions {
     }
   }
 
-  // Calls `work` with the positions as a span of 32-bit or of 64-bit ones.
+  // Calls `work` with the positions as a view of 32-bit or of 64-bit ones.
   template <typename Work>
   auto visit(Work work) const {
-    return wide_.empty() ? work(narrow_.span()) : work(wide_.span());
+    return wide_.empty() ? work(narrow_.view()) : work(wide_.view());
   }
 
  private:
   // Out of line: the cases above then inline.
-  [[gnu::noinline]] void widen(std::int64_t position) {
+  PLATFORM_NOINLINE void widen(std::int64_t position) {
     wide_.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
     for (const std::int32_t p : narrow_) wide_.push_back(p);
     narrow_.release();

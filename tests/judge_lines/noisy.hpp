@@ -1,0 +1,3 @@
+// Put before a bundle by -include: a function never called, which -Wall
+// reports; every bundle then compiles with a diagnostic.
+static void judge_line_never_called() {}
