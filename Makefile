@@ -4,14 +4,14 @@
 # every target.
 # The variables the targets take, one `#= ` line each, listed by `make help`
 # (the settings of the fuzzing scripts beyond FUZZ_SECONDS: docs/testing.md).
-#= PRESET=<preset>  ## the build and its folder: release (default, build/), debug, sanitize, clang, arm64, s390x, windows (build-<preset>/)
+#= PRESET=<preset>  ## the build and its folder: release (default, build/); debug, sanitize, clang, static, static-pie, and the cross presets arm64, s390x, windows, i386, windows-i686 (build-<preset>/)
 #= P=<program>  ## `make run` runs that program alone, on the terminal's standard input and output
 #= WERROR=ON|OFF  ## warnings as errors or not (SUITE_WERROR), kept in the folder's cache
 #= PREFIX=<dir>  ## where `make install` installs (default /usr/local)
 #= DESTDIR=<root>  ## `make install` and `make uninstall` below this staging root
-#= RUNS=<n>  ## runs per median of `make bench` (5) and of swapsweep in `make bench-literal` (31)
+#= RUNS=<n>  ## runs per median of `make bench` (11) and of swapsweep in `make bench-literal` (31)
 #= ROUNDS=<n>  ## literal sorts per shape of `make bench-literal` (3)
-#= ONLY="<program> ..."  ## the programs `make bench-scale` and `make bench-plots` measure (every heavy one)
+#= ONLY="<program> ..."  ## the one program `make bench` measures, or the programs of `make bench-scale` and `make bench-plots` (every one)
 #= FUZZ_SECONDS=<s>  ## seconds per target of `make fuzz` (30)
 #= LINES="<line> ..."  ## the judges' lines (tools/judge-lines.tsv) that `make judge-lines`, `judge-lines-sweep` and `judge-suite` take (every line; `judge-suite`: those marked for it)
 PRESET ?= release

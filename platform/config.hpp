@@ -95,6 +95,14 @@
 #define PLATFORM_GNU_BUILTINS 0
 #endif
 
+// clang: GCC's extensions, but attributes and optimisations of its own
+// (conrt's stop and procedure attributes differ by it).
+#if defined(__clang__)
+#define PLATFORM_CLANG 1
+#else
+#define PLATFORM_CLANG 0
+#endif
+
 // Each extension the code uses, by one name, with what stands for it under
 // a compiler without them (MSVC's own form, or nothing where the code is
 // right without it). docs/building.md says what such a build lacks.

@@ -6,14 +6,16 @@
 // program's image under a static link and on Windows.
 #pragma once
 
+// Outside the guard, as the other local headers: a one-file bundle folds
+// each header in once, at its first include, and windows_trace.cpp needs
+// main_start.hpp where this walk is not built.
 #include "config.hpp"
+#include "main_start.hpp"
 #if PLATFORM_DWARF_WALK
 
 #include <unwind.h>
 
 #include <cstdint>
-
-#include "main_start.hpp"
 
 namespace platform::dwarf {
 

@@ -113,7 +113,7 @@ void write_ln();                                            // CR LF, then as wr
 // names the call it returns to. Its own last calls stay calls, not jumps, so
 // their frames show too, whatever options the program is compiled with.
 // (GCC keeps calls apart under the target's options.)
-#if defined(__clang__)
+#if PLATFORM_CLANG
 #define CONRT_PROCEDURE [[gnu::noinline, clang::nomerge, clang::disable_tail_calls]]
 #else
 #define CONRT_PROCEDURE [[gnu::noipa, gnu::optimize("no-optimize-sibling-calls")]]

@@ -64,7 +64,7 @@ inline void refuse_token(std::int32_t& destination) {
 // Nor are they marked cold: GCC would move each check's call into a part of
 // the caller of its own ("main.cold"), whose frame the stack walk would not
 // know as main's (the checks' branches are marked unlikely all the same).
-#if defined(__clang__)
+#if PLATFORM_CLANG
 #define CONRT_STOP_FUNCTION_ [[gnu::noinline, clang::optnone]]
 #else
 #define CONRT_STOP_FUNCTION_ [[gnu::noipa]]
@@ -119,7 +119,7 @@ PLATFORM_ALWAYS_INLINE void read_int(std::int32_t& destination) {
   read_int_in_full(destination);
 }
 
-inline void write_int(std::int32_t value, std::int32_t width) {
+PLATFORM_ALWAYS_INLINE void write_int(std::int32_t value, std::int32_t width) {
   using namespace detail;
   // One digit (the zeros of a grid) is one byte, as a write_char.
   if (static_cast<std::uint32_t>(value) <= 9 && pending == 0 && width <= 1 && output.position < buffer_size) {
@@ -135,7 +135,7 @@ inline void write_int(std::int32_t value, std::int32_t width) {
   write_int_in_full(value, width);
 }
 
-inline void write_char(char byte, std::int32_t width) {
+PLATFORM_ALWAYS_INLINE void write_char(char byte, std::int32_t width) {
   using namespace detail;
   if (pending == 0 && width <= 1 && output.position < buffer_size) {
     output.buffer[output.position++] = static_cast<BufferByte>(byte);

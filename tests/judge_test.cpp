@@ -341,6 +341,31 @@ TEST(JudgeHostile, ProcessorTimeOfAProgramThatIgnoresItsSignal) {
   EXPECT_EQ(judged.status, 1);
 }
 
+// A program whose separate debug file, by its .gnu_debuglink, is a folder:
+// the symbolizer fails on it, and the judge gives the run-time error
+// unnamed and goes on to the next case.
+TEST(JudgeHostile, SymbolizerThatFailsLeavesTheVerdict) {
+  SKIP_WHEN_EMULATED(harness::judge_under_emulator);
+  if (harness::bundled()) GTEST_SKIP() << "a bundle carries no debug information to strip";
+  if (std::system("objcopy --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy (binutils) is not installed";
+  Scratch folder;
+  const std::string program = folder / "judged";
+  fs::copy_file(harness::fixture("judged"), program);
+  folder.write("link", "");
+  ASSERT_EQ(
+      std::system(("cd '" + folder.path() + "' && objcopy --strip-debug --add-gnu-debuglink=link judged").c_str()), 0);
+  fs::remove(folder / "link");
+  fs::create_directory(folder / "link");
+  const auto judged = judge({program, cases + "/crash.in", cases + "/ok.in"});
+  const auto got = lines(judged.out);
+  ASSERT_EQ(got.size(), 3u) << judged.out << judged.err;
+  const std::string unnamed = "crash: run-time error: exit status 201 (place not named: ";
+  EXPECT_EQ(got[0].substr(0, unnamed.size()), unnamed);
+  EXPECT_EQ(verdict(got[1]), "ok: OK");
+  EXPECT_EQ(got[2], "2 cases: 1 OK, 1 run-time error");
+  EXPECT_EQ(judged.status, 1);
+}
+
 TEST(JudgeHostile, HugeAnswerIsNotChargedToTheProgram) {
   SKIP_WHEN_EMULATED(harness::judge_under_emulator);
   Scratch folder;
@@ -379,6 +404,8 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
   fs::create_symlink("in-link-target.ans", odd + "/in-link.ans");
   fs::create_symlink(".", odd + "/loop");
   fs::create_symlink(folder.path(), odd + "/up");
+  // The links lead to the folder as the system names it, its own links resolved.
+  const std::string real = fs::canonical(folder.path()).string();
   const auto judged = judge({harness::fixture("judged"), odd});
   std::vector<std::string> got;
   for (const std::string& line : lines(judged.out)) got.push_back(verdict(line));
@@ -394,14 +421,19 @@ TEST(JudgeHostile, FoldersOfOddFiles) {
       "in-link-target: OK",
       "line\\nfeed: OK",
       "no-answer: no answer: no file " + odd + "/no-answer.ans",
-      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + folder.path() + "/outside.in)",
-      "up: no input: the folder " + odd + "/up leads out of the case folder (to " + folder.path() + ")",
+      "out-link: no input: " + odd + "/out-link.in leads out of the case folder (to " + real + "/outside.in)",
+      "up: no input: the folder " + odd + "/up leads out of the case folder (to " + real + ")",
       "zero: no answer: " + odd + "/zero.ans leads out of the case folder (to /dev/zero)",
       "14 cases: 7 OK, 4 no answer, 3 no input",
   };
   EXPECT_EQ(got, expected) << judged.out;
   EXPECT_EQ(judged.status, 1);
   EXPECT_EQ(judged.err, "");
+  // Named on the command line, the same link is the operator's choice.
+  folder.write("outside.ans", "5\r\n");
+  fs::create_symlink("../outside.ans", odd + "/out-link.ans");
+  const auto named = judge({harness::fixture("judged"), odd + "/out-link.in"});
+  EXPECT_EQ(lines(named.out).back(), "1 case: 1 OK") << named.out;
 }
 
 TEST(JudgeHostile, UnreadableInputStillGivesTheSummary) {

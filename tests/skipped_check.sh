@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # tools/skipped.sh on small reports: a test that ran is never listed (even
 # with "Skipped" in its output), a skipped test is listed with its reason
-# (all of its lines, the report's escapes undone), a test ctest did not run
-# with ctest's reason, and a report without either gives no output at all.
+# (all of its lines, the report's escapes undone), one that skipped by its
+# exit status with its last line of output, a disabled one as such, a test
+# ctest did not run with ctest's reason, and a report without any of them
+# gives no output at all.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -30,6 +32,15 @@ on two lines
 		<skipped message="Fixture dependency failed"/>
 		<system-out></system-out>
 	</testcase>
+	<testcase name="d_check" classname="d_check" time="0.0" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+		<system-out>d_check: looking
+d_check: skipped: no bundles in this build
+</system-out>
+	</testcase>
+	<testcase name="e_off" classname="e_off" time="0" status="disabled">
+		<system-out>Disabled</system-out>
+	</testcase>
 </testsuite>
 XML
 cat >"$work/none.xml" <<'XML'
@@ -41,9 +52,11 @@ cat >"$work/none.xml" <<'XML'
 	</testcase>
 </testsuite>
 XML
-expected_mixed='Tests that did not run (2), each with its reason:
+expected_mixed='Tests that did not run (4), each with its reason:
   bundle.B.Skips: wine'"'"'s "console" <a> & more on two lines
-  C.NotRun: Fixture dependency failed'
+  C.NotRun: Fixture dependency failed
+  d_check: d_check: skipped: no bundles in this build
+  e_off: disabled (its DISABLED property)'
 failed=0
 check() {  # <report> <expected output>
   local got

@@ -76,7 +76,7 @@ class Reader {
   // buffer and have that form; otherwise nothing is read and the caller
   // reads the cells one by one.
   template <class Int>
-  [[gnu::always_inline]] bool read_four_lone_digits(Int* into) {
+  PLATFORM_ALWAYS_INLINE bool read_four_lone_digits(Int* into) {
     if (failed_) return false;
     const char* at = buffer_ + start_;
     while (space(*at)) ++at;
@@ -194,18 +194,25 @@ class Reader {
   };
 
   // A run of two digits or more: eight bytes at a time, their count of
-  // leading digits found without a loop, so that tokens of varying length
-  // cost no mispredicted branch; one at a time once the value is large. The
-  // zero byte after the buffer's bytes is not a digit.
+  // leading digits found without a loop; one at a time once the value is
+  // large. The zero byte after the buffer's bytes is not a digit. A word of
+  // eight digits is told apart first, so that the count is taken only of a
+  // word that holds a byte of another kind: clang put a choice of 8 into the
+  // count's chain where one expression gave both.
   PLATFORM_NOINLINE static Run take_digit_run(const char* at, std::uint64_t value) {
     constexpr std::uint64_t small = 10'000'000'000;  // times 10^8, plus eight digits, still fits
     while (value < small) {
       const std::uint64_t chunk = digit_words::load(at);
-      const int count = digit_words::leading_digits(chunk);
+      const std::uint64_t others = digit_words::non_digits(chunk);
+      if (others == 0) {
+        value = value * powers_of_ten[8] + digit_words::value_of_digits(chunk, 8);
+        at += 8;
+        continue;
+      }
+      const int count = platform::trailing_zeros(others) / 8;
       if (count == 0) return {at, value};
       value = value * powers_of_ten[count] + digit_words::value_of_digits(chunk, count);
-      at += count;
-      if (count < 8) return {at, value};
+      return {at + count, value};
     }
     for (; digit(*at); ++at) append(value, static_cast<unsigned char>(*at) - unsigned{'0'});
     return {at, value};

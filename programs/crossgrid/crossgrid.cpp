@@ -24,20 +24,33 @@ int res;
 reader::Input input;
 reader::Output<1 << 13> output;  // one line at a time: 500 cells of up to 10 digits
 
+// Whether row r holds a 1 in columns 1..m. A row without one centres no
+// cross, now or later in the scan (cells never become 1). Every cell is
+// looked at, with no early way out, so that both compilers take the row a
+// vector at a time.
+bool row_has_one(int r) {
+  bool one = false;
+  for (int c = 1; c <= m; c++) one |= matrix[r][c] == 1;
+  return one;
+}
+
 // A cross is placed where all five of its cells hold 1; its cells then hold
 // the negated cross number, so they never take part in another cross.
 void place_crosses() {
   res = 0;
-  // Past the centre, the four other cells are joined into one word, 0 exactly
-  // when all four hold 1: one test, not a jump per cell for either compiler
-  // to make (on a grid of random cells each would be mispredicted often).
-  for (int r = 1; r <= n; r++)
+  // The five cells are joined into one word, 0 exactly when all five hold
+  // 1: one test, not a jump per cell for either compiler to make (on a grid
+  // of random cells each would be mispredicted often). Rows of no 1 are
+  // passed whole.
+  for (int r = 1; r <= n; r++) {
+    if (!row_has_one(r)) continue;
     for (int c = 1; c <= m; c++)
-      if (matrix[r][c] == 1 &&
-          ((matrix[r][c - 1] ^ 1) | (matrix[r + 1][c] ^ 1) | (matrix[r][c + 1] ^ 1) | (matrix[r - 1][c] ^ 1)) == 0) {
+      if (((matrix[r][c] ^ 1) | (matrix[r][c - 1] ^ 1) | (matrix[r + 1][c] ^ 1) | (matrix[r][c + 1] ^ 1) |
+           (matrix[r - 1][c] ^ 1)) == 0) {
         res++;
         matrix[r][c] = matrix[r][c - 1] = matrix[r + 1][c] = matrix[r][c + 1] = matrix[r - 1][c] = -res;
       }
+  }
 }
 
 // Unsigned, so that a cell read as -2147483648 prints as 2147483648.

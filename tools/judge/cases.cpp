@@ -46,11 +46,17 @@ std::string leads_out(const Walk& walk, const fs::path& path) {
   return shown(path.string()) + " leads out of the case folder (to " + shown(target.string()) + ")";
 }
 
-void add_case(const Walk& walk, const fs::path& input, std::string name) {
+Case case_of(const fs::path& input, std::string name) {
   Case found;
   found.name = std::move(name);
   found.input = input;
   found.answer = fs::path(input).replace_extension(".ans");
+  return found;
+}
+
+// A case found in a folder: refused when its files are links leading out.
+void add_case(const Walk& walk, const fs::path& input, std::string name) {
+  Case found = case_of(input, std::move(name));
   std::error_code error;
   std::string out = fs::is_symlink(input, error) ? leads_out(walk, input) : "";
   if (!out.empty()) {
@@ -139,8 +145,8 @@ std::vector<Case> find_cases(const std::vector<std::string>& operands, std::stri
       const fs::path package = fs::path(operand) / "data";
       walk_folder(walk, fs::is_directory(package, error) ? package : fs::path(operand), "");
     } else if (fs::path(operand).extension() == ".in" && fs::exists(operand, error)) {
-      Walk walk{fs::weakly_canonical(fs::absolute(operand, error).parent_path(), error), {}, &cases};
-      add_case(walk, operand, fs::path(operand).stem().string());
+      // Named on the command line: taken as it stands, through its links.
+      cases.push_back(case_of(operand, fs::path(operand).stem().string()));
     } else {
       *problem = shown(operand) + " is neither a folder nor a case's <name>.in file";
       return {};

@@ -26,9 +26,10 @@ bool natural_less(std::string_view a, std::string_view b);
 // Every case of the operands, in their order, each folder's in natural order.
 // A folder that holds a folder named data is a problem package: its cases are
 // those below data. Subfolders are cases' groups; their cases are named by
-// their path ("secret/group1/3"). A case file or folder that is a symbolic
-// link leading out of the operand's folder is refused, not followed, and so
-// is an answer that does; a folder met again through a link is judged once.
+// their path ("secret/group1/3"). A case file or folder found there that is a
+// symbolic link leading out of the operand's folder is refused, not followed,
+// and so is an answer that does; a folder met again through a link is judged
+// once. A <name>.in operand is taken as it stands, through its links.
 // An operand that is neither a folder nor an existing <name>.in sets
 // `problem`.
 std::vector<Case> find_cases(const std::vector<std::string>& operands, std::string* problem);

@@ -506,7 +506,12 @@ struct Report {
   long peak_kib = 0;
 };
 
+// The peak resident memory of this process since it started its program
+// (VmHWM): unlike the kernel's usage figure, it leaves out the memory of
+// whatever forked it, which that figure takes over at exec.
 long own_peak_kib() {
+  const long peak = judge::image_peak_kib();
+  if (peak > 0) return peak;
   rusage resources{};
   getrusage(RUSAGE_SELF, &resources);
   return resources.ru_maxrss;

@@ -95,6 +95,11 @@ long tree_memory_kib(const std::vector<Process>& processes) {
   return own + files;
 }
 
+long image_peak_kib() {
+  char text[4096];
+  return read_proc("/proc/self/status", text, sizeof text) ? status_kib(text, "VmHWM:") : 0;
+}
+
 bool end_descendants(const std::vector<pid_t>& spared, int patience_ms) {
   const auto give_up_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
   for (;;) {

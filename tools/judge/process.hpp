@@ -27,6 +27,10 @@ std::vector<Process> descendants(pid_t root, const std::vector<pid_t>& spared = 
 // once.
 long tree_memory_kib(const std::vector<Process>& processes);
 
+// The peak resident memory of this process's own image, since its exec
+// (VmHWM); 0 when /proc does not say.
+long image_peak_kib();
+
 // Kills every process below this one (but those in `spared` and below them)
 // and reaps those that become this one's children, until none is left or
 // `patience_ms` have passed (a process in an uninterruptible wait can take
