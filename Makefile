@@ -13,7 +13,7 @@
 #= ROUNDS=<n>  ## literal sorts per shape of `make bench-literal` (3)
 #= ONLY="<program> ..."  ## the one program `make bench` measures, or the programs of `make bench-scale` and `make bench-plots` (every one)
 #= FUZZ_SECONDS=<s>  ## seconds per target of `make fuzz` (30)
-#= LINES="<line> ..."  ## the judges' compile lines that `make judge-lines`, `judge-lines-sweep` and `judge-suite` take (every line)
+#= LINES="<line> ..."  ## the judges' lines (tools/judge-lines.tsv) that `make judge-lines`, `judge-lines-sweep` and `judge-suite` take (every line; `judge-suite`: those marked for it)
 PRESET ?= release
 # The preset's own build folder (CMakePresets.json): build/ for release,
 # build-<preset>/ for the others.

@@ -15,7 +15,7 @@
 # the last round are left in fuzz/out/rates/.
 #
 # Settings: FUZZ_SECONDS (30), FUZZ_ROUNDS (3), FUZZ_JOBS (pairs at once:
-# half the processors), FUZZ_RUN_MS (1), FUZZ_TIMEOUT_MS (1000).
+# half the processors), FUZZ_RUN_MS (10), FUZZ_TIMEOUT_MS (1000).
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
@@ -23,7 +23,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 rounds=${FUZZ_ROUNDS:-3}
 jobs=${FUZZ_JOBS:-$(($(nproc) > 1 ? $(nproc) / 2 : 1))}
-run_ms=${FUZZ_RUN_MS:-1}
+run_ms=${FUZZ_RUN_MS:-10}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 out=$root/fuzz/out/rates
 

@@ -55,7 +55,7 @@
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32), and as many
 #                      of the inputs cut short; the others are listed as not
 #                      checked
-#   FUZZ_RUN_MS        processor time of one run in the driver (1); 0 lets
+#   FUZZ_RUN_MS        processor time of one run in the driver (10); 0 lets
 #                      every run go on to its end, as FUZZ_DRIVER=0 does
 #   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
 #                      through its whole queue once after FUZZ_SECONDS goes on
@@ -85,7 +85,7 @@ hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 driver=${FUZZ_DRIVER:-1}
-run_ms=${FUZZ_RUN_MS:-1}
+run_ms=${FUZZ_RUN_MS:-10}  # ms; fuzz/edges.sh measured 1 ms against 10, 100 and none
 [[ $driver != 0 ]] || run_ms=0
 if [[ $driver == 0 ]]; then build=$root/build-fuzz-fork; else build=$root/build-fuzz; fi
 out=$root/fuzz/out
