@@ -20,10 +20,10 @@ using namespace conrt;
 constexpr std::int32_t capacity = 100000;
 using NIZ = std::int32_t[capacity + 1];  // indices 0..100000; intervals at 1..N
 
-NIZ BE;  // starts, ascending after the sort
-NIZ EN;  // ends, ascending after the sort
-NIZ K;   // the array SORTNI and MERGE work on
-NIZ PO;  // the array K takes turns with in the sort
+NIZ BE;              // starts, ascending after the sort
+NIZ EN;              // ends, ascending after the sort
+NIZ PO;              // the array K takes turns with in the sort
+std::int32_t* K;     // the array SORTNI and MERGE work on: BE, then EN, sorted where it stands
 std::int32_t N, A, B, C, NUM, MAX;
 
 // An index known to be in 0..capacity, widened without a sign extension.
@@ -103,8 +103,11 @@ CONRT_PROCEDURE std::int32_t* SORTNI(std::int32_t P, std::int32_t L) {
   return K;
 }
 
-// SORTNI(1, count), its result in K.
-void sort_into_K(std::int32_t count) {
+// SORTNI(1, count) on `values`, its result in `values`. The sort works on
+// the array where it stands (K points at it) instead of a copy in an array of
+// its own: the same order, two passes over the array fewer.
+void sort_in_place(std::int32_t* values, std::int32_t count) {
+  K = values;
   const std::int32_t* const sorted = SORTNI(1, count);
   if (sorted != K && count >= 1) std::copy(&PO[1], &PO[at(count)] + 1, &K[1]);
 }
@@ -133,13 +136,8 @@ int main() {
     EN[A] = checked_add(magnitude(C), B);
   }
 
-  for (A = 1; A <= N; ++A) K[A] = BE[A];
-  sort_into_K(N);
-  for (A = 1; A <= N; ++A) BE[A] = K[A];
-
-  for (A = 1; A <= N; ++A) K[A] = EN[A];
-  sort_into_K(N);
-  for (A = 1; A <= N; ++A) EN[A] = K[A];
+  sort_in_place(BE, N);
+  sort_in_place(EN, N);
 
   // A counts the starts taken, B the ends; MAX is updated after starts only.
   A = 0;
