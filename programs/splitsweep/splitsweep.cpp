@@ -20,10 +20,10 @@ using namespace conrt;
 constexpr std::int32_t capacity = 100000;
 using NIZ = std::int32_t[capacity + 1];  // indices 0..100000; intervals at 1..N
 
-NIZ BE;              // starts, ascending after the sort
-NIZ EN;              // ends, ascending after the sort
-NIZ PO;              // the array K takes turns with in the sort
-std::int32_t* K;     // the array SORTNI and MERGE work on: BE, then EN, sorted where it stands
+NIZ BE;           // starts, ascending after the sort
+NIZ EN;           // ends, ascending after the sort
+NIZ PO;           // the array K takes turns with in the sort
+std::int32_t* K;  // the array SORTNI and MERGE work on: BE, then EN, sorted where it stands
 std::int32_t N, A, B, C, NUM, MAX;
 
 // An index known to be in 0..capacity, widened without a sign extension.
