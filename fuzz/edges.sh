@@ -32,17 +32,8 @@ out=$root/fuzz/out/edges
 
 FUZZ_BUILD_ONLY=1 bash fuzz/run.sh "$@" || exit 2
 manifest=$root/build-fuzz/programs.tsv
-. "$root/tools/manifest.sh"
-. "$root/fuzz/cpus.sh"
-allowed_cpus
-if (($# > 0)); then
-  programs=("$@")
-else
-  mapfile -t programs < <(manifest_programs)
-fi
-
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
-export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+. "$root/fuzz/campaign.sh"
+asked_programs "$@"
 
 # FUZZ_CONFIGURATIONS chooses among these, and budget-<ms> (every extra,
 # with a run budget of that many milliseconds).

@@ -167,11 +167,7 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
       {harness::fixture("addpair-nolines"), harness::run(harness::fixture("addpair-nolines"), "32767 1").out,
        "'s own code has no line information (it was built without -g)"},
   };
-  // binutils' addr2line names no function of a 32-bit PE image from its
-  // symbols: there the program without lines is one whose places are unnamed.
-  const bool unnamed_without_lines = harness::target().platform == "windows-i686";
   for (const auto& [program, message, problem] : table) {
-    if (unnamed_without_lines && program == harness::fixture("addpair-nolines")) continue;
     SCOPED_TRACE(program);
     const auto named = symbolize(program, message);
     EXPECT_EQ(named.status, 1);
@@ -181,9 +177,6 @@ TEST(Symbolize, ProgramsThatCannotBeSymbolized) {
   const auto usage = harness::run(harness::program("conrt-symbolize"), stopped.out);
   EXPECT_EQ(usage.status, 1);
   EXPECT_NE(usage.err.find("usage: "), std::string::npos);
-  if (unnamed_without_lines)
-    GTEST_SKIP() << "row not run: addr2line names no function of a 32-bit PE image from its symbols, so a "
-                    "program built without -g is told only as one whose places are unnamed";
 }
 
 TEST(Symbolize, AnotherProgramsMessageIsRefused) {
