@@ -5,7 +5,8 @@
 #
 #   fuzz/edges.sh [program ...]
 #
-# The extras: the run budget (FUZZ_RUN_MS=0 turns it off), the verdicts kept
+# The extras: the run budget of 10 ms, as fuzz/run.sh gives it
+# (FUZZ_RUN_MS=0 turns it off), the verdicts kept
 # of inputs that were cut short or came near the budget (FUZZ_VERDICTS=0),
 # and the freeing of each run's heap blocks (FUZZ_HEAP=0). Each fuzzer starts
 # from the program's example input alone, with its dictionary, so that the
@@ -13,7 +14,8 @@
 # (build-fuzz/, as fuzz/run.sh builds it), one per processor, as many at once
 # as this shell has processors (run it under taskset to choose them). The
 # edges found are read at the quarter, the half and the end of the time from
-# the fuzzer's plot data; with FUZZ_ROUNDS above 1 the figures are medians.
+# the fuzzer's plot data (written from the first minute on); with FUZZ_ROUNDS
+# above 1 the figures are medians. docs/testing.md has the last results.
 #
 # Settings: FUZZ_SECONDS (600), FUZZ_ROUNDS (1), FUZZ_TIMEOUT_MS (1000),
 # FUZZ_CONFIGURATIONS (below).
@@ -30,27 +32,18 @@ out=$root/fuzz/out/edges
 
 FUZZ_BUILD_ONLY=1 bash fuzz/run.sh "$@" || exit 2
 manifest=$root/build-fuzz/programs.tsv
-. "$root/tools/manifest.sh"
-. "$root/fuzz/cpus.sh"
-allowed_cpus
-if (($# > 0)); then
-  programs=("$@")
-else
-  mapfile -t programs < <(manifest_programs)
-fi
-
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
-export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+. "$root/fuzz/campaign.sh"
+asked_programs "$@"
 
 # FUZZ_CONFIGURATIONS chooses among these, and budget-<ms> (every extra,
 # with a run budget of that many milliseconds).
 read -ra configurations <<<"${FUZZ_CONFIGURATIONS:-all no-budget no-verdicts no-heap}"
 settings_of() {
   case $1 in
-    all) echo "FUZZ_RUN_MS=1" ;;
+    all) echo "FUZZ_RUN_MS=10" ;;
     no-budget) echo "FUZZ_RUN_MS=0" ;;
-    no-verdicts) echo "FUZZ_RUN_MS=1 FUZZ_VERDICTS=0" ;;
-    no-heap) echo "FUZZ_RUN_MS=1 FUZZ_HEAP=0" ;;
+    no-verdicts) echo "FUZZ_RUN_MS=10 FUZZ_VERDICTS=0" ;;
+    no-heap) echo "FUZZ_RUN_MS=10 FUZZ_HEAP=0" ;;
     budget-*) echo "FUZZ_RUN_MS=${1#budget-}" ;;
   esac
 }

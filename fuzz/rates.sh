@@ -15,7 +15,7 @@
 # the last round are left in fuzz/out/rates/.
 #
 # Settings: FUZZ_SECONDS (30), FUZZ_ROUNDS (3), FUZZ_JOBS (pairs at once:
-# half the processors), FUZZ_RUN_MS (1), FUZZ_TIMEOUT_MS (1000).
+# half the processors), FUZZ_RUN_MS (10), FUZZ_TIMEOUT_MS (1000).
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
@@ -23,24 +23,15 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-30}
 rounds=${FUZZ_ROUNDS:-3}
 jobs=${FUZZ_JOBS:-$(($(nproc) > 1 ? $(nproc) / 2 : 1))}
-run_ms=${FUZZ_RUN_MS:-1}
+run_ms=${FUZZ_RUN_MS:-10}
 timeout_ms=${FUZZ_TIMEOUT_MS:-1000}
 out=$root/fuzz/out/rates
 
 FUZZ_BUILD_ONLY=1 FUZZ_DRIVER=0 bash fuzz/run.sh "$@" || exit 2
 FUZZ_BUILD_ONLY=1 bash fuzz/run.sh "$@" || exit 2
 manifest=$root/build-fuzz/programs.tsv
-. "$root/tools/manifest.sh"
-. "$root/fuzz/cpus.sh"
-allowed_cpus
-if (($# > 0)); then
-  programs=("$@")
-else
-  mapfile -t programs < <(manifest_programs)
-fi
-
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
-export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+. "$root/fuzz/campaign.sh"
+asked_programs "$@"
 
 # fuzz_for <program> <build> <folder> <processor>: one fuzzer on the kept
 # corpus, on the processor given (see fuzz/cpus.sh).

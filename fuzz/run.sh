@@ -55,7 +55,7 @@
 #   FUZZ_HANG_CHECKS   timed-out inputs re-run per program (32), and as many
 #                      of the inputs cut short; the others are listed as not
 #                      checked
-#   FUZZ_RUN_MS        processor time of one run in the driver (1); 0 lets
+#   FUZZ_RUN_MS        processor time of one run in the driver (10); 0 lets
 #                      every run go on to its end, as FUZZ_DRIVER=0 does
 #   FUZZ_CYCLE_SECONDS with a number: a program whose fuzzer has not yet been
 #                      through its whole queue once after FUZZ_SECONDS goes on
@@ -85,7 +85,7 @@ hang_cap=${FUZZ_HANG_SECONDS:-0}  # 0: each program's own budget
 hang_checks=${FUZZ_HANG_CHECKS:-32}
 timeout_seconds=$(awk -v ms="$timeout_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 driver=${FUZZ_DRIVER:-1}
-run_ms=${FUZZ_RUN_MS:-1}
+run_ms=${FUZZ_RUN_MS:-10}  # ms; fuzz/edges.sh measured 1 ms against 10, 100 and none
 [[ $driver != 0 ]] || run_ms=0
 if [[ $driver == 0 ]]; then build=$root/build-fuzz-fork; else build=$root/build-fuzz; fi
 out=$root/fuzz/out
@@ -130,8 +130,6 @@ if [[ $root =~ ^(/var)?/tmp ]]; then
 fi
 
 ulimit -c 0  # aborting sanitizers leave no core files behind
-export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
-export AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 # Re-runs outside the fuzzer: a full, symbolized report, and an abort on the
 # first finding so that a crash is always a signal.
 report_asan=abort_on_error=1:symbolize=1:detect_leaks=0:allocator_may_return_null=1
@@ -141,9 +139,7 @@ report_ubsan=halt_on_error=1:abort_on_error=1:print_stacktrace=1:symbolize=1
 
 manifest=$build/programs.tsv
 
-. "$root/tools/manifest.sh"
-. "$root/fuzz/cpus.sh"
-allowed_cpus
+. "$root/fuzz/campaign.sh"
 
 # ---- Seeds from the test suite ----
 
@@ -431,11 +427,7 @@ if ! configure_fuzz_build || [[ ! -f $manifest ]]; then
   echo "   configuring failed: fuzz/out/fuzz-configure.log" >&2
   exit 2
 fi
-if (($# > 0)); then
-  programs=("$@")
-else
-  mapfile -t programs < <(manifest_programs)
-fi
+asked_programs "$@"
 if [[ ${FUZZ_BUILD_ONLY:-0} == 1 ]]; then
   cmake --build "$build" --target "${programs[@]}" >"$out/fuzz-build.log" 2>&1 && exit 0
   echo "   building failed: fuzz/out/fuzz-build.log" >&2

@@ -93,12 +93,18 @@ PLATFORM_ALWAYS_INLINE void read_int(std::int32_t& destination) {
     const std::uint8_t* const end = buffer + input.end;
     while (at < end && *at <= last_blank && *at != end_marker) ++at;
     input.position = static_cast<int>(at - buffer);
-    // One digit alone (the cells of a grid) needs none of the word work.
-    if (end - at >= 2) {
-      const unsigned first = static_cast<unsigned>(*at) - '0';
-      if (first <= 9 && at[1] <= last_blank) {
-        input.position = static_cast<int>(at + 1 - buffer);
-        destination = static_cast<std::int32_t>(first);
+    // One digit alone, or after a minus (the cells of a grid, small
+    // coordinates), needs none of the word work. Both forms are looked at
+    // and one is chosen by arithmetic, so that tokens with and without a
+    // minus, mixed at random, take the same way through here.
+    if (end - at >= 3) {
+      const bool minus = *at == '-';
+      const unsigned plain = static_cast<unsigned>(at[0]) - '0', signed_digit = static_cast<unsigned>(at[1]) - '0';
+      const unsigned first = minus ? signed_digit : plain;
+      const std::uint8_t after = minus ? at[2] : at[1];
+      if (first <= 9 && after <= last_blank) {
+        input.position = static_cast<int>(at + 1 + minus - buffer);
+        destination = static_cast<std::int32_t>(minus ? 0u - first : first);
         return;
       }
     }

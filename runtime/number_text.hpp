@@ -45,7 +45,7 @@ constexpr bool signed_value(std::uint64_t magnitude, bool negative, unsigned bas
 // A run of plain decimal digits at `text`, which must have 16 bytes to read:
 // returns how many digits open it (0..16) and, when that is 1..10, their
 // value in `*magnitude` (a ten-digit value exceeds 32 bits but fits 64).
-inline int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude);
+PLATFORM_ALWAYS_INLINE int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude);
 
 // ---- Values to decimal text ----
 
@@ -65,7 +65,7 @@ Byte* format_decimal_into(std::int32_t value, Byte* end);
 
 // ---- Definitions of the inline functions ----
 
-inline int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude) {
+PLATFORM_ALWAYS_INLINE int decimal_digits(const std::uint8_t* text, std::uint64_t* magnitude) {
   const std::uint64_t first = digit_words::load(text);
   const int count = digit_words::leading_digits(first);
   if (count < 8) {

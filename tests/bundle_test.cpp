@@ -64,9 +64,9 @@ class Bundle : public testing::Test {
 };
 
 TEST_F(Bundle, FoldsEveryLocalHeaderOnceWhereItStands) {
-  const auto made =
-      bundle({"--defines", "LINE_OF_MAIN=4", "--options", "-Wall;-fno-optimize-sibling-calls;-fsanitize=address",
-              (root_ / "prog/main.cpp").string(), (root_ / "lib/lib.cpp").string()});
+  const auto made = bundle({"--defines", "LINE_OF_MAIN=4", "--options",
+                            "-Wall;-fno-optimize-sibling-calls;-fsanitize=address;-fno-sanitize-recover=all",
+                            (root_ / "prog/main.cpp").string(), (root_ / "lib/lib.cpp").string()});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string text = harness::file_bytes(root_ / "out.cpp");
   EXPECT_EQ(count(text, "include \""), 0);

@@ -69,11 +69,14 @@ TEST(ReadPaths, RefusedBySyntaxAtEveryPosition) {
 // ('*', ',' between them, and '.'), each as a token of one byte and as the
 // last byte of a token, short or ten digits long: a range test of the digits
 // or the signs that reaches one byte too far reads them as a digit or a sign.
+// And '!', the byte just above the blanks, after a lone digit with a sign
+// and without: a test of a token's end that reaches one byte too far ends
+// the token before it.
 TEST(ReadPaths, RefusedByTheBytesNextToTheDigitsAndSignsAtEveryPosition) {
   expect_refused_at_every_position({
-      "/",   ":",   "*",   ",",  ".",  "5/",  "5:",  "0/",  "9:",          "5*",          "5,",
-      "5.",  "-5:", "+5/", "-/", "+:", "*5",  ",5",  ".5",  "1234567890/", "1234567890:", "-999999999:",
-      "$9:", "$/",  "$@",  "$`", "$g", "$F@", "$fg", "0x:", "&7:",         "%1:",
+      "/",   ":",   "*",   ",",   ".",   "5/",  "5:",          "0/",          "9:",          "5*",  "5,",  "5.", "-5:",
+      "+5/", "-/",  "+:",  "*5",  ",5",  ".5",  "1234567890/", "1234567890:", "-999999999:", "$9:", "$/",  "$@", "$`",
+      "$g",  "$F@", "$fg", "0x:", "&7:", "%1:", "-:",          "+/",          "5!",          "-5!", "+0!",
   });
 }
 

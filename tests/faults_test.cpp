@@ -17,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,7 +246,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryReadOrWriteMayFail, testing::ValuesIn(prog
 
 // `text` with every address of a run-time error message ($ and 8 hex digits) as $*.
 std::string without_addresses(const std::string& text) {
-  return std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$*");
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const bool address =
+        text[at] == '$' && at + 9 <= text.size() && std::all_of(text.begin() + at + 1, text.begin() + at + 9, hex);
+    out += address ? "$*" : text.substr(at, 1);
+    at += address ? 9 : 1;
+  }
+  return out;
 }
 
 // The test builds' hook (tests/hook/) against the seccomp filter, which sees

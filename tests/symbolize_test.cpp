@@ -349,6 +349,12 @@ TEST(Symbolize, HostileFilesAreRefusedInOneLine) {
   const auto named = harness::run(harness::program("conrt-symbolize"), "", {.args = {program, longest}});
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(lines(named.out).size(), 259u);
+  // Standard output whose reader has gone: a failed write, not a signal.
+  const auto unread = harness::run(harness::program("conrt-symbolize"), "",
+                                   {.sink = harness::Sink::closed_pipe, .args = {program, message}});
+  EXPECT_EQ(unread.signal, 0);
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_EQ(unread.err, "conrt-symbolize: cannot write standard output\n");
 }
 
 // A stripped program whose .gnu_debuglink names something that is no debug

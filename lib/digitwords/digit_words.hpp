@@ -32,7 +32,7 @@ inline std::uint64_t non_digits(std::uint64_t word) {
 }
 
 // The number of decimal digits that open the eight bytes of `word` (0..8).
-inline int leading_digits(std::uint64_t word) {
+PLATFORM_ALWAYS_INLINE int leading_digits(std::uint64_t word) {
   const std::uint64_t others = non_digits(word);
   return others == 0 ? 8 : platform::trailing_zeros(others) / 8;
 }
@@ -42,7 +42,7 @@ inline int leading_digits(std::uint64_t word) {
 // as leading zeros (the bytes beyond them, shifted out, do not matter: a
 // digit byte lends nothing to the bytes above it). Then pairs, quads and the
 // eight combined by three multiplications.
-inline std::uint32_t value_of_digits(std::uint64_t word, int count) {
+PLATFORM_ALWAYS_INLINE std::uint32_t value_of_digits(std::uint64_t word, int count) {
   std::uint64_t chunk = (word - 0x3030303030303030) << (64 - 8 * count);
   chunk = chunk * 10 + (chunk >> 8);
   constexpr std::uint64_t mask = 0x000000FF000000FF, mul1 = 100 + (1000000ULL << 32), mul2 = 1 + (10000ULL << 32);

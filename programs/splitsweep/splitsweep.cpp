@@ -20,10 +20,10 @@ using namespace conrt;
 constexpr std::int32_t capacity = 100000;
 using NIZ = std::int32_t[capacity + 1];  // indices 0..100000; intervals at 1..N
 
-NIZ BE;  // starts, ascending after the sort
-NIZ EN;  // ends, ascending after the sort
-NIZ K;   // the array SORTNI and MERGE work on
-NIZ PO;  // the array K takes turns with in the sort
+NIZ BE;           // starts, ascending after the sort
+NIZ EN;           // ends, ascending after the sort
+NIZ PO;           // the array K takes turns with in the sort
+std::int32_t* K;  // the array SORTNI and MERGE work on: BE, then EN, sorted where it stands
 std::int32_t N, A, B, C, NUM, MAX;
 
 // An index known to be in 0..capacity, widened without a sign extension.
@@ -77,17 +77,30 @@ CONRT_PROCEDURE std::int32_t* MERGE(std::int32_t P, std::int32_t S, std::int32_t
 // returns the array that holds the sorted part at P..L: K, or PO, with which
 // K takes turns in MERGE.
 CONRT_PROCEDURE std::int32_t* SORTNI(std::int32_t P, std::int32_t L) {
-  if (P < L && at(L) - at(P) < splitsweep::few_most) {
+  if (P < L && at(L) - at(P) < 2 * splitsweep::few_most) {
     // A few elements (the bottom of the sort, most of its calls) are sorted
     // here in one go rather than by the calls below, which would leave them
-    // in the same ascending order. Of the checks those calls make, P + L
-    // comes first and is made here; every later sum lies between P + 1 and
+    // in the same ascending order: up to few_most at once, up to twice as
+    // many as the two halves the calls below would make, each sorted at
+    // once, and their merge. Of the checks those calls make, P + L comes
+    // first and is made here; every later sum lies between P + 1 and
     // L + L - 1 (the halves' P + L, M + 1, and MERGE's Z + 1 and steps, all
     // within P..L + 1), so for P >= 1 and L within the capacity of 100000 none
     // of them can overflow, here or in the calls they stand for.
     checked_add(P, L);
-    splitsweep::sort_few(&K[at(P)], at(L) - at(P) + 1);
-    return K;
+    std::int32_t* const first = &K[at(P)];
+    const std::uint32_t count = at(L) - at(P) + 1;
+    if (count <= splitsweep::few_most) {
+      splitsweep::sort_few(first, count);
+      return K;
+    }
+    const std::uint32_t left_count = count - count / 2;  // the left half takes the extra element
+    std::int32_t* const second = first + left_count;
+    splitsweep::sort_few(first, left_count);
+    splitsweep::sort_few(second, count / 2);
+    if (second[-1] < second[0]) return K;  // in order already, as MERGE leaves such halves
+    splitsweep::merge_into(first, left_count, second, count / 2, &PO[at(P)]);
+    return PO;
   }
   // A half of one element is sorted as it stands in K, and SORTNI on it
   // would do nothing at all (no check, no merge): half of all calls, saved.
@@ -103,8 +116,11 @@ CONRT_PROCEDURE std::int32_t* SORTNI(std::int32_t P, std::int32_t L) {
   return K;
 }
 
-// SORTNI(1, count), its result in K.
-void sort_into_K(std::int32_t count) {
+// SORTNI(1, count) on `values`, its result in `values`. The sort works on
+// the array where it stands (K points at it) instead of a copy in an array of
+// its own: the same order, two passes over the array fewer.
+void sort_in_place(std::int32_t* values, std::int32_t count) {
+  K = values;
   const std::int32_t* const sorted = SORTNI(1, count);
   if (sorted != K && count >= 1) std::copy(&PO[1], &PO[at(count)] + 1, &K[1]);
 }
@@ -133,13 +149,8 @@ int main() {
     EN[A] = checked_add(magnitude(C), B);
   }
 
-  for (A = 1; A <= N; ++A) K[A] = BE[A];
-  sort_into_K(N);
-  for (A = 1; A <= N; ++A) BE[A] = K[A];
-
-  for (A = 1; A <= N; ++A) K[A] = EN[A];
-  sort_into_K(N);
-  for (A = 1; A <= N; ++A) EN[A] = K[A];
+  sort_in_place(BE, N);
+  sort_in_place(EN, N);
 
   // A counts the starts taken, B the ends; MAX is updated after starts only.
   A = 0;

@@ -133,7 +133,8 @@ std::string define_line(const std::string& definition) {
 // "-fno-X" -> "no-X": the flags a program's code generation depends on. The
 // sanitizers are a build of their own, and warnings change no code.
 std::optional<std::string> optimize_flag(const std::string& option) {
-  if (option.rfind("-f", 0) != 0 || option.rfind("-fsanitize", 0) == 0) return std::nullopt;
+  const bool sanitizer = option.rfind("-fsanitize", 0) == 0 || option.rfind("-fno-sanitize", 0) == 0;
+  if (option.rfind("-f", 0) != 0 || sanitizer) return std::nullopt;
   return option.substr(2);
 }
 

@@ -9,7 +9,7 @@
 namespace symbolize {
 namespace {
 
-// The fields of a 64-bit ELF file, read in the file's own byte order (a
+// The fields of an ELF file, read in the file's own byte order (a
 // program built for s390x is big-endian, whatever machine reads it).
 class ElfFields {
  public:
@@ -37,10 +37,37 @@ struct Section {
   std::uint64_t name, offset, size;
 };
 
-std::optional<Section> section_at(const ElfFields& elf, std::uint64_t at) {
-  const auto name = elf.field(at + offsetof(Elf64_Shdr, sh_name), 4);
-  const auto offset = elf.field(at + offsetof(Elf64_Shdr, sh_offset), 8);
-  const auto size = elf.field(at + offsetof(Elf64_Shdr, sh_size), 8);
+// Where the fields read lie, and their sizes, in one ELF class's records.
+struct Layout {
+  std::uint64_t table_at, entry_size_at, count_at, names_index_at;  // in the file header
+  int address_size;                                                 // of e_shoff, sh_offset and sh_size
+  std::uint64_t entry_size;                                         // of a section header
+  std::uint64_t name_at, offset_at, size_at;                        // in a section header
+};
+
+constexpr Layout layout_64{offsetof(Elf64_Ehdr, e_shoff),
+                           offsetof(Elf64_Ehdr, e_shentsize),
+                           offsetof(Elf64_Ehdr, e_shnum),
+                           offsetof(Elf64_Ehdr, e_shstrndx),
+                           8,
+                           sizeof(Elf64_Shdr),
+                           offsetof(Elf64_Shdr, sh_name),
+                           offsetof(Elf64_Shdr, sh_offset),
+                           offsetof(Elf64_Shdr, sh_size)};
+constexpr Layout layout_32{offsetof(Elf32_Ehdr, e_shoff),
+                           offsetof(Elf32_Ehdr, e_shentsize),
+                           offsetof(Elf32_Ehdr, e_shnum),
+                           offsetof(Elf32_Ehdr, e_shstrndx),
+                           4,
+                           sizeof(Elf32_Shdr),
+                           offsetof(Elf32_Shdr, sh_name),
+                           offsetof(Elf32_Shdr, sh_offset),
+                           offsetof(Elf32_Shdr, sh_size)};
+
+std::optional<Section> section_at(const ElfFields& elf, const Layout& layout, std::uint64_t at) {
+  const auto name = elf.field(at + layout.name_at, 4);
+  const auto offset = elf.field(at + layout.offset_at, layout.address_size);
+  const auto size = elf.field(at + layout.size_at, layout.address_size);
   if (!name || !offset || !size) return std::nullopt;
   return Section{*name, *offset, *size};
 }
@@ -48,19 +75,21 @@ std::optional<Section> section_at(const ElfFields& elf, std::uint64_t at) {
 }  // namespace
 
 std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes) {
-  if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64 ||
+  if (bytes.size() < EI_NIDENT || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
+      (bytes[EI_CLASS] != ELFCLASS64 && bytes[EI_CLASS] != ELFCLASS32) ||
       (bytes[EI_DATA] != ELFDATA2LSB && bytes[EI_DATA] != ELFDATA2MSB))
     return std::nullopt;
+  const Layout& layout = bytes[EI_CLASS] == ELFCLASS64 ? layout_64 : layout_32;
   const ElfFields elf(bytes, bytes[EI_DATA] == ELFDATA2MSB);
-  const auto table_at = elf.field(offsetof(Elf64_Ehdr, e_shoff), 8);
-  const auto entry_size = elf.field(offsetof(Elf64_Ehdr, e_shentsize), 2);
-  const auto count = elf.field(offsetof(Elf64_Ehdr, e_shnum), 2);
-  const auto names_index = elf.field(offsetof(Elf64_Ehdr, e_shstrndx), 2);
-  if (!table_at || !entry_size || !count || !names_index || *entry_size != sizeof(Elf64_Shdr)) return std::nullopt;
+  const auto table_at = elf.field(layout.table_at, layout.address_size);
+  const auto entry_size = elf.field(layout.entry_size_at, 2);
+  const auto count = elf.field(layout.count_at, 2);
+  const auto names_index = elf.field(layout.names_index_at, 2);
+  if (!table_at || !entry_size || !count || !names_index || *entry_size != layout.entry_size) return std::nullopt;
   std::vector<Section> table;
   for (std::uint64_t i = 0; i < *count; ++i) {
     if (*table_at > bytes.size()) return std::nullopt;
-    const auto section = section_at(elf, *table_at + i * sizeof(Elf64_Shdr));
+    const auto section = section_at(elf, layout, *table_at + i * layout.entry_size);
     if (!section) return std::nullopt;
     table.push_back(*section);
   }

@@ -13,7 +13,7 @@
 
 namespace symbolize {
 
-// The names of the sections of a 64-bit ELF file of either byte order held in
+// The names of the sections of a 32-bit or 64-bit ELF file of either byte order held in
 // `bytes`; nullopt when `bytes` is not one (or its tables lie outside it).
 std::optional<std::vector<std::string>> read_elf_sections(std::string_view bytes);
 

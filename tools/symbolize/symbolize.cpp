@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -154,6 +155,8 @@ int symbolize_main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away is a failed write, said as one, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     return symbolize_main(argc, argv);
   } catch (const std::bad_alloc&) {

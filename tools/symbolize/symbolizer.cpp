@@ -294,8 +294,11 @@ std::string symbolize_checked(const std::string& program, std::string_view outpu
   if (result.places.size() != asked.size())
     return chosen_addr2line() + " answered " + std::to_string(result.places.size()) + " of the " +
            std::to_string(asked.size()) + " addresses asked";
-  problem = check_named(program, shown, result.places);
-  if (problem.empty()) problem = check_lines(program, result.places);
+  // Lines first: a program built without -g may have no symbols either (a
+  // PE image's functions are named from its debug information alone), and
+  // the lack of lines is then the cause to name.
+  problem = check_lines(program, result.places);
+  if (problem.empty()) problem = check_named(program, shown, result.places);
   if (!problem.empty()) return problem;
   result.text = annotate(result.message, result.places);
   *named = result;
