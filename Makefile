@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Front door: `make` builds the programs and tools, `make run` runs every
 # program on its example, `make test` runs the suite, `make sanitize` runs it
 # under ASan and UBSan, `make clang` runs it built by clang; `make help` lists

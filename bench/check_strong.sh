@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Checks that each strong rival prints exactly the bytes its program prints,
 # on the shipped example and on every one of its benchmark inputs (the build's
 # manifest, <build>/programs.tsv, lists the rivals and shapes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The floor of every benchmark: reads all of standard input with read(2) into
 // one reused 128 KiB buffer and does nothing else.
 #include <unistd.h>

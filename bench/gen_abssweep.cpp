@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for abssweep: gen_abssweep <shape> <seed> [pairs] writes 100005
 // pairs, the program's capacity, or the given number.
 //   random  centres within +-10^9, radii within +-10^6: few equal events

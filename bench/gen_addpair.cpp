@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for addpair: gen_addpair sum <seed> writes two numbers whose sum
 // fits 16 bits, followed by a long rest of the line that is discarded.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for crossbatch: gen_crossbatch <shape> <seed> [grids [side]] writes
 // five test cases of 500 x 500 cells, or the given number of grids of the
 // given side, one grid row per line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for crossgrid: gen_crossgrid <shape> <seed> [grids [side]] writes 20
 // test cases of 500 x 500 cells, or the given number of grids of the given
 // side.

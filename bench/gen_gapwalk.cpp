@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for gapwalk: gen_gapwalk <shape> <seed> writes 3000 positions, one
 // per line, after the header "3000 V D".
 //   random      positions spread over 0..100000000, limit 1000000: many resets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for majcost: gen_majcost spread <seed> writes a word of 99 digits.
 #include "gen_majority.hpp"
 

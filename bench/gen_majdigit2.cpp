@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for majdigit2: gen_majdigit2 spread <seed> writes a word of 104 digits.
 #include "gen_majority.hpp"
 

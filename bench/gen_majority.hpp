@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // One word of decimal digits with no majority digit, for the majority-digit
 // programs: `length` digits drawn from 0..9 so that no value fills half.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for sortdown: gen_sortdown <shape> <seed> writes the count 105 and
 // 105 integers.
 //   random  decimal values over the whole 32-bit range

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for splitsweep: gen_splitsweep <shape> <seed> [pairs] writes 100000
 // pairs (centre, radius), or the given number, one pair per line, after the
 // count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Inputs for swapsweep: gen_swapsweep <shape> <seed> [pairs] writes 100002
 // pairs, or the given number.
 //   ties        centres 0..1000, radii 0..50: many starts meet ends

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # What the distribution's hardening flags and its shared C++ runtime cost
 # the programs: four builds of the programs, each program's median time on
 # each of its bench shapes, the four alternating run by run (bench/measure):

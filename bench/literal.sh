@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # swapsweep against its literal quadratic exchange sort, on the inputs where
 # the literal sort is slowest. This machine's speed drifts over seconds, so
 # each shape alternates: swapsweep's median time, one run of the literal

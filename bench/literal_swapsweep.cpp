@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep with its literal quadratic exchange sort (the tests' reference,
 // exchange_sort.hpp), for comparing speed. Reads like swapsweep; holds at
 // most 100002 pairs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // measure <runs> <input> <program>... [-- <i>/<j>...]: runs each program
 // `runs` times with the input file on standard input and standard output on
 // /dev/null, and prints for each, one line in the order given, the median

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The read baseline of the programs on the digit helpers: reads the number
 // with digits::read_number, as they do, and nothing else.
 #include <cstdio>

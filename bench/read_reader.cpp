@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The read baseline of the programs on the plain reader: reads every integer
 // token of standard input with reader::Input, as they do, and nothing else;
 // prints a checksum of what it read.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # One benchmark table: for each program and each of its input shapes (its
 # bench_shapes in the build's manifest, <build>/programs.tsv, from
 # suite_program()), measured in one bench/measure call whose commands

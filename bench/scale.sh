@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Growth: each heavy program (one with a SCALE shape, unit and sizes and a
 # rival in the build's manifest, <build>/programs.tsv, from suite_program()),
 # its strong rival and the read(2) floor at sizes from 10^3 up to the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # `make package`: an archive of everything installed, in <build>/packages/
 # (CPack). On Linux a .tar.gz of the whole install: the programs and the
 # tools with their man pages, conrt with its headers, CMake package,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # The programs of the suite and what every script and test needs to know about
 # them, given once per program by suite_program() in programs/<name>/.
 #

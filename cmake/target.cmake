@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # The platform this build's programs are for, and how they start on the
 # machine that builds them: <build>/target.tsv, read by the test harness and
 # the scripts (tools/examples.sh). One line per fact, "<fact>\t<value>";

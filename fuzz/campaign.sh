@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # What the campaign scripts (run.sh, rates.sh, edges.sh) share: AFL++ run
 # without its screen and without its own choice of processor, the build's
 # manifest (tools/manifest.sh; set `manifest` first), the processors this

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # The processors this shell may run on, in the array `cpus` (from the
 # kernel's list for this process, e.g. "2-13,15"). Sourced by fuzz/run.sh and
 # fuzz/rates.sh, which put each fuzzer, with the program it runs, on one of

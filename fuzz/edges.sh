@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # What each of the persistent driver's extras gains in coverage: the edges
 # AFL++ reaches in a given time on each program, with every extra and with
 # each one turned off, all configurations side by side.

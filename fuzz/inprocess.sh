@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # In-process differential fuzzing: each fast path against its reference,
 # called in the fuzzer's own process (libFuzzer, ASan, UBSan).
 #

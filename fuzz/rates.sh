@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # What the persistent driver gains: AFL++'s executions per second on each
 # program, a process per input against the driver, side by side.
 #

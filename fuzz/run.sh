@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Coverage-guided fuzzing of every program on its standard input.
 #
 #   make fuzz [FUZZ_SECONDS=30]        or        fuzz/run.sh [program ...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // config: the facts about the system, the processor and the compiler that
 // the code depends on, each decided once here from the compiler's own macros.
 // Nothing outside the platform layer tests those macros; the rest of the tree

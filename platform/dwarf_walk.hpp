@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The stack walk through the DWARF unwind tables by the compiler's own
 // unwinder, where the system has no walk of its own that serves (config.hpp,
 // PLATFORM_DWARF_WALK): each frame's return address, innermost first, ending

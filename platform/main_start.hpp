@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The first instruction of the program's main function, where the stack walk
 // ends (config.hpp, "The program's image"): the frame whose function starts
 // there is main's, and its return address, the last one taken, lies in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // platform: everything the programs and conrt need from the operating system,
 // as one short list of calls. Each system supplies all of it in one file
 // (posix.cpp, windows.cpp); nothing else in the tree names a system header or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer on POSIX systems (Linux and its kin): descriptors and
 // the process (posix_trace.cpp: faults and code addresses, for conrt alone).
 #include "config.hpp"

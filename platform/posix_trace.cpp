@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer on POSIX systems, for the run-time error stop alone:
 // processor faults by signals, the loader's list of images and the
 // unwinder's walk of the stack. A file of its own, so that a program that

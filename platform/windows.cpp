@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer on Windows: the C run-time library's descriptors (so
 // that text mode, where a program keeps it, is the system's own), and the
 // process (windows_trace.cpp: faults and code addresses, for conrt alone).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer on Windows, for the run-time error stop alone: vectored
 // exception handling for processor faults, and the walk of the stack for the
 // back-trace: on x86-64 through the system's unwind tables, on i686 through

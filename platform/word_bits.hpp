@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The bit counts and the byte order of one 64-bit word, for C++17 (which has
 // no <bit> of these), and sums and differences that tell when they overflow:
 // each one instruction or two under GCC and clang, and portable code under

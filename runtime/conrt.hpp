@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt: the checked console runtime.
 //
 // A checked program is a sequence of statements on two streams:

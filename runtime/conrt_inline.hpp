@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's inside, for the header alone: the stream records and their
 // buffers, what the inline paths and the checks' macros call, and the usual
 // cases of the operations, taken inline in the caller's code. Included by

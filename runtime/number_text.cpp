@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "number_text.hpp"
 
 #include "number_bytes.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's number text: integer tokens to values and values to decimal text.
 // Pure functions on bytes in memory; the streams feed them and take their
 // results.

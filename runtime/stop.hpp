@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's run-time error stop: the message with its back-trace, and the
 // handlers that turn processor faults into stops.
 #pragma once

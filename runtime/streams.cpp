@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The streams and the API: buffers, refill and write-out, the read and write
 // operations, and the process start and normal end.
 #include <cstdlib>

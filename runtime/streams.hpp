@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's streams: the buffered standard input and output on raw
 // descriptors, one system call per buffer, shared by the API and the stop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // abssweep's sort and sweep of events (events.hpp) against the literal
 // comparison sort by absolute value and grouped sweep, in process. Inputs are
 // tie-heavy: few distinct coordinates, so that ends meet starts and intervals

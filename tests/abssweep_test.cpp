@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // End-to-end tests of abssweep. Categories: overlap counting (touching
 // intervals, radius 0, coordinates beyond 32 bits); failed reads and the
 // shifted copies of the last interval that follow them; the limits of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // addpair end to end: sums, the 16-bit range checks on each store with both
 // bounds of each, the token and line rules it inherits from the runtime, and
 // the error place of every kind of stop, which names the failing check's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // suite-bundle on a small tree of its own: local headers folded where they
 // stand and each once, found next to the including file or in an include
 // directory, #line names that lead back to the original lines, the code

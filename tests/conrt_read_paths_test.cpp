@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's read paths and its pending-error rule, through small fixture
 // programs:
 //   stored:  the tokens fixture that also tells, on standard error, what each

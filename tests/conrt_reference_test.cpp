@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The conrt API reference (docs/conrt.md) against the public header
 // (runtime/conrt.hpp): every public name of the header has its entry, every
 // entry names something the header declares, and the worked program is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's fast paths against plain byte-by-byte references.
 // Categories: the 16-byte digit run of a token, in-process, on random bytes
 // (every byte value, digits favoured) against a byte-by-byte count and value;

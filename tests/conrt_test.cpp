@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The checked console runtime through its real input/output path, driven by
 // small fixture programs:
 //   tokens: a count, then that many tokens, each echoed on a line of its own;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's number text in-process: the token conversion and the decimal
 // formatting as pure functions.
 // Categories: every token form with its value; the limits at each base;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # The suite in a cross build (a toolchain of cmake/toolchains/). The build
 # makes the programs, the fixtures and their bundles for the target, and the
 # in-process tests: those that test the target's own code without starting a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // crossbatch end to end on random grids against a plain step-by-step
 // reference of its covering: the scan tried centre by centre with each of the ten cell
 // tests on its own, the acceptance check cell by cell, the output cell by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // crossbatch end to end: coverings and their numbering per test case, the
 // acceptance rule, the input layout (count and header lines discarded, cells
 // free), values kept as their low 16 bits, the 16-bit cross counter, output

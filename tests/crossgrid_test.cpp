@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // End-to-end tests of crossgrid. Categories: placing and numbering crosses;
 // what the printed grid shows (absolute values, no separators); the border
 // left by earlier test cases; failed reads and input that ends early; grids

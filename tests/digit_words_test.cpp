@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The eight-bytes-at-a-time digit routine against a plain byte-at-a-time one.
 // Categories: the load puts the first byte lowest on this machine's byte
 // order; each byte judged a digit or not on its own, for every byte value at

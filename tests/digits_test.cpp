@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The digit-array procedures on hand-set cells.
 
 #include <gtest/gtest.h>

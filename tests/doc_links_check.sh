@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Every relative link of the documentation (README.md, BENCHMARKS.md and
 # docs/*.md) points to a file that exists and, when it names a heading
 # (`page.md#anchor`, `#anchor`), to a heading of that page. Anchors are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What the operating system can do to every program of the suite: standard
 // input that is closed, a directory, empty, without a final line end, with
 // very long lines, NUL bytes or bytes above 127; standard output that is full

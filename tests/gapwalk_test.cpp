@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // gapwalk end to end: walks and their totals, the line rules of its input
 // (three free tokens, then one position per line), every check that can stop
 // it and which one stops it first, and a comparison with a literal reference

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The harness itself: every way of running a program leaves no descriptor of
 // the test process open, a pipe held open still delivers every byte, the
 // failing call is counted among the program's reads and writes, and fuzz

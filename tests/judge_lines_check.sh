@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # tools/judge-lines.sh gives each verdict where it is due: it runs on the
 # build's own bundles with a table of lines whose verdicts are known (each
 # but the first made faulty by a header put before the bundle), and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt-judge: the verdict of each kind on a folder of cases run by the judged
 // fixture (an answer, a wrong one, one cut short, a run-time error, a spin
 // past the time limit, a growth past the memory limit), the summary and exit

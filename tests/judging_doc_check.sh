@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # docs/judging.md tells the truth about the judges' lines and the bundles:
 # its tables, written anew from tools/judge-lines.tsv and the build's
 # bundles (tools/judge-lines.sh doc), are the page's own, but for the sizes,

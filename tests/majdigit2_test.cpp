@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // majdigit2 end to end: exact output bytes, standard error and exit status.
 
 #include <gtest/gtest.h>

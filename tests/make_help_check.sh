@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # `make help` names every target the Makefile declares phony, each on one line
 # with what it does, and every variable with a default on its own line: a
 # target added without its "## ..." text, or a variable without its "#= ..."

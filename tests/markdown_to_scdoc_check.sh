@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # docs/man/markdown-to-scdoc.awk, which makes conrt(3) from docs/conrt.md,
 # on each kind of Markdown the page uses: the scdoc it writes after the NAME
 # section, byte for byte; then conrt(3) itself through scdoc, when scdoc is

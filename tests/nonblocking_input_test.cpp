@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A standard input that is non-blocking (a pipe left so by whoever started the
 // program) is waited on, not taken as a failed read: every program, on the
 // plain reader or the checked runtime, gives the answer it gives on a plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A standard output that is non-blocking (a pipe left so by whoever started
 // the program) is waited on when it is full, not taken as a failed write:
 // every program writes all of its answer into such a pipe whose reader is

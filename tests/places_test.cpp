@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Error places and back-trace lines of a checked program, as addr2line reads
 // them: each failing check names its own source line, each back-trace line
 // the call of the routine it returns to, and no two checks or calls share a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Resource limits on sortdown, majdigit2, majdigit and majcost: a file-size
 // limit that output runs into is a failed write, reported, not a death by
 // signal; an address-space limit anywhere from the least the program starts

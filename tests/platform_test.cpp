@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer's calls in this process, on the handles they meet in
 // practice: the error number of each kind of failed read, reads and writes
 // on non-blocking pipes that are empty or full (waited on, never failed), a

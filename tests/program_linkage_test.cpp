@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What the built programs link: the plain programs nothing of the run-time
 // error stop's machinery (the fault handlers with their stack of 256 KiB,
 // the stack walk and the unwinder under it), the checked programs all of it.

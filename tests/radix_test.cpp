@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The shared radix sort against std::stable_sort: at every digit count (the
 // spreads where one more digit is needed, and one either side), with digits
 // that every key shares between others that differ, with items carrying a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' reader against the stream's own formatted input.
 // Categories:
 //   - random token texts (signs, zeros, values at and past each width's

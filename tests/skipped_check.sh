@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # tools/skipped.sh on small reports: a test that ran is never listed (even
 # with "Skipped" in its output), a skipped test is listed with its reason
 # (all of its lines, the report's escapes undone), one that skipped by its

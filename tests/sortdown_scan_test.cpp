@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // sortdown's scanner against the C library's own "%lli" conversion followed
 // by a 32-bit range check. Categories: each number form and where its read
 // stops (a table); the same texts split at every byte; random texts of

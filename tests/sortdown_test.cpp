@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // End-to-end tests of sortdown. Categories: the ordering; the "%i" number
 // forms; failed reads and what follows them; counts the program refuses;
 // output that cannot be written; random lists in mixed number forms.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # tools/spdx.sh on a small tree of its own: each file of the table either
 # gains the licence line where its kind puts it, or stays as it was; --check
 # names exactly the files that lack it, and passes once they have it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // splitsweep's merge and its sort of a few values against their literal
 // forms: the merge element by element with the exhaustion tests of every
 // step, and the top-down merge sort built of it, on random runs of every

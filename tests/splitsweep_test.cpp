@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // splitsweep end to end: overlap counts with their tie rules (touching
 // intervals and intervals of radius 0 never overlap), free token layout, the
 // overflow checks on each interval, the capacity guard, and comparisons with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep's merged sweep, used where no start meets an end, against the
 // literal exchange sort and sweep; and its radix sort against std::sort at
 // every count of digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The parts of swapsweep's exchange order, each against a literal version on
 // random operations: the bit selection, the rank/select set of cells, the
 // sort by position with its run starts; and the contracts the parts assert,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The long differential run for swapsweep: the fast exchange order against
 // the literal exchange sort on 10^6 random tie-heavy inputs, compared record
 // by record, with now and then a larger input and a large group.

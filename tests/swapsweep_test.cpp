@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep. Categories:
 //   - results on exact input bytes: the worked example, the order the exchange
 //     sort leaves ties in, the reading rules when a token fails or the input

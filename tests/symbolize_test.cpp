@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt-symbolize: a checked program's real stops named by their own source
 // lines, the message's form checked line by line, and a program without
 // debug information refused.

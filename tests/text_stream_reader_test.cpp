@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' reader on the platform's own standard input, against
 // `std::cin >>` on the same bytes. Each random text is written to a file and
 // read both ways: by the reader, through platform::read on a descriptor the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # An install into a staging root and its uninstall (tools/uninstall.sh): every
 # installed file goes, a file of someone else's in the same folders stays, and
 # the build's own list of the last install is left as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What a Windows build does apart from the rest, run under wine:
 //   - the plain programs' text streams: CR LF in their input reads as LF, and
 //     a Ctrl-Z byte ends their input, whatever follows it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform layer's word operations against the standard library's own
 // (C++20's <bit>, which the shipped code cannot use), both the compiler's
 // built-ins and the portable fallback: on every single bit, every run of low

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The word programs' reads (lib/reader/word.hpp) against the C
 // library's: scan_word against fscanf's "%<most>s" and extract_word against
 // the stream's word extraction with setw, each followed by a look at the next

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Debian's packages of this tree, built as Debian builds them: the source
 # tree (its tracked files and the new ones git does not ignore) copied into
 # a fresh folder, `dpkg-buildpackage -us -uc` there (debian/): the source

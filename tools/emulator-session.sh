@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Runs a command for the build <build-dir>: as it is, unless the build's
 # programs are Windows programs (<build-dir>/target.tsv). Then the wine prefix
 # <build-dir>/wine is made on first use, and one persistent wine server holds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Runs each program the build lists (<build-dir>/programs.tsv) on its example,
 # examples/<program>.in, through conrt-judge, which compares its output byte
 # for byte with the expected answer, examples/<program>.ans, and prints one

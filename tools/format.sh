@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # The house style (.clang-format) over every tracked C++ file.
 # Usage: tools/format.sh check   lists the files that differ from it and fails
 #                                when there is one (nothing is changed)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Compiles every bundle (<build>/bundle/<program>.cpp) as the judges do, by
 # the compile lines of tools/judge-lines.tsv, and checks each on its example:
 # it must compile without a diagnostic under the line plus -Wall -Wextra, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # The build's description of its programs, <build>/programs.tsv: one line per
 # program under a header line naming the columns (cmake/programs.cmake).
 # Sourced by the scripts that work on every program; set `manifest` to the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # quietly.sh <command>...: runs the command with its output kept aside; prints
 # nothing when it succeeds, and all of its output on standard error when it
 # fails (with its exit status). For the build steps of `make` and `make run`.

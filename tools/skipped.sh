@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Lists the tests a ctest run skipped, each with its reason: the message the
 # test gave when it skipped (GTEST_SKIP() << reason; the last line of its
 # output when it skipped by its exit status), or ctest's own reason

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Every source file carries "SPDX-License-Identifier: 0BSD" at its head.
 #   tools/spdx.sh          adds the line to each source file without it
 #   tools/spdx.sh --check  names each source file without it; exit status 1

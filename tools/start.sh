@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Starts <program> of the build <build-dir> with the given arguments, on this
 # machine: through the build's emulator when it is a cross build
 # (<build-dir>/target.tsv), else directly.

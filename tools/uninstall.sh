@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # uninstall.sh <install_manifest.txt>: removes every file CMake listed as
 # installed, below DESTDIR when it is set (the list names the files without
 # it), then the folders of its own (include/conrt, lib/cmake/conrt,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Strong rival of abssweep: starts and ends sorted apart by radix sort, then
 // merged with ends first at equal coordinates; the largest count after a
 // start is the answer (touching intervals and radius 0 then never count).

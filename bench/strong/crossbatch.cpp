@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Strong rival of crossbatch: up to five grids read first (counts' lines
 // discarded after the counts, every value kept as its low 16 bits), crosses
 // placed greedily inside the border and numbered in 16 bits, each grid

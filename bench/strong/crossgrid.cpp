@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Strong rival of crossgrid: one 502 x 502 grid kept across test cases (the
 // border row and column below and right of a grid keep what earlier test
 // cases left there), crosses placed greedily in row-major order and marked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What the strong rivals share: all of standard input read into memory with
 // read(2), a hand-written integer parser over it, and one output buffer
 // written with write(2) at the end. They read valid input only: no checks

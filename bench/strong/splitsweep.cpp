@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Strong rival of splitsweep: starts and ends sorted apart by radix sort, then
 // merged with ends first at equal coordinates; the largest count after a
 // start is the answer. Valid input keeps every start and end within 32 bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Strong rival of swapsweep. Starts (+1 at centre - |radius| + 1) and ends
 // (-1 at centre + |radius|, both modulo 2^64) are radix sorted apart and
 // merged. The order among records of one position matters only where a start

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Linux arm64 (little-endian), built by g++-aarch64-linux-gnu, run by qemu-aarch64.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(SUITE_TRIPLE aarch64-linux-gnu)

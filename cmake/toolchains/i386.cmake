@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Linux i386 (32-bit x86), built by g++-i686-linux-gnu and run natively on an
 # x86-64 machine, on the i386 C library that multiarch installs beside the
 # machine's own (dpkg --add-architecture i386; libc6:i386): no emulator.

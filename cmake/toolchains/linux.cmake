@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Shared by the Linux cross toolchains: Debian's cross compiler for
 # SUITE_TRIPLE, its libraries under /usr/<triple>, and, where SUITE_QEMU_NAME
 # names one, qemu-user running the target's programs with that folder as the

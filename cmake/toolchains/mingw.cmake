@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Shared by the Windows toolchains: MinGW-w64 for the target SUITE_TRIPLE
 # names, everything linked statically, and that target's own tools. Included
 # by windows.cmake and windows-i686.cmake, each of which then says how wine

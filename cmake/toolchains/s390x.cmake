@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Linux s390x (big-endian), built by g++-s390x-linux-gnu, run by qemu-s390x.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(SUITE_TRIPLE s390x-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Windows i686 (32 bits), built by MinGW-w64 and run by 32-bit wine (wine32,
 # of the i386 architecture by multiarch), in a 32-bit wine prefix of its own.
 # The back-trace is walked through the DWARF unwind tables by the compiler's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # Windows x86-64, built by MinGW-w64 and run by wine.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(SUITE_TRIPLE x86_64-w64-mingw32)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # The Windows zip's README.txt, in CR LF: how to run the programs from cmd
 # and what their exit statuses say, then each program's manual page as plain
 # text (its NAME, what it reads and prints, and its EXIT STATUS).

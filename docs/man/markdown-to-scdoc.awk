@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: 0BSD
 # A Markdown page (docs/conrt.md) as an scdoc manual page, so that the page
 # and its manual are one text. Run with -v page=<name> -v section=<n>
 # -v summary=<the NAME line's words>. It knows the Markdown the page uses:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The persistent fuzzing driver: runs a program's own main many times in one
 // process under AFL++ (deferred fork server and persistent loop), each time
 // on the fuzzer's input as standard input and with its static storage as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Included ahead of every source of a program in the persistent fuzzing build
 // (fuzz/CMakeLists.txt, SUITE_FUZZ_DRIVER): the program's static storage, and
 // that of the libraries it is built with, goes into two sections of its own,

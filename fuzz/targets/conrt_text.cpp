@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's token conversion and decimal formatting against plain step-by-step
 // references (conrt_text.hpp). The input is one token (1 to 255 bytes, the longest the
 // runtime hands over; longer inputs are cut there); its first four bytes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // How the in-process fuzz targets read their input: a few leading control
 // bytes that pick the buffer size, the piece sizes and the widths, then the
 // text itself. Short inputs are fine: a missing control byte reads as 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' reader against stream extraction (`std::istream >>`)
 // on the same bytes in the same pieces, some cut by a failing system read.
 // Input: a configuration byte (bits 0-2 and 6 the reader's buffer size, bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // sortdown's scanner against the C library's "%lli" conversion and a 32-bit
 // range check, on the same bytes delivered in pieces. Input: a configuration
 // byte (bits 0-2 the scanner's buffer size), a byte whose low 5 bits count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The driver of a fuzz target built without libFuzzer (any compiler): runs
 // the target on every file named (a directory: on each file in it), then on
 // -runs=N inputs made from those by a fixed sequence of random mutations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep's exchange order against the literal exchange sort, on up to 160
 // records (the literal sort is quadratic). Input: a configuration byte
 // (bits 0-2 how positions are written, bit 7 to hold them in 32 bits), a

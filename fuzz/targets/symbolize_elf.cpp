@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The symbolizer's reading of an ELF program: the image reader (which also
 // finds the code, the build-id and the debug link) against the plain field
 // by field reading of the section table alone. A file the image reader

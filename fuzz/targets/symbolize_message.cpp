@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The symbolizer's reading of a run-time error message. A message accepted
 // is written again in its canonical form (uppercase digits, CR LF, the empty
 // line) and read again the same; the same output handed over in pieces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The symbolizer's reading of a Windows program (a PE image): whatever the
 // bytes, it stays within them; an image it accepts has one name per section
 // of its header's count, code ranges that are not reversed, and is asked

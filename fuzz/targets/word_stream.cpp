@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The word programs' reads (scan_word, extract_word) against the C library's
 // "%<most>s" and the stream's word extraction with setw, on the same bytes in
 // the same pieces, some cut by a failing system read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Digit-array state shared by the majority-digit programs: the number is held
 // one decimal digit per cell, leftmost digit first, and the procedures below
 // work on these cells directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Decimal digits eight bytes at a time: the count of digits that open eight
 // bytes and their value, without a loop over the bytes. Shared by conrt's
 // token reading and the plain programs' reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The bytes of number text, one byte at a time: which of them are white space
 // as the C locale classes it, and each byte's digit value. Shared by conrt's
 // token conversion, the plain programs' reader and sortdown's scanner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A least significant digit first radix sort of unsigned keys, with the key
 // of an item given by the caller. The keys are below 2^bits; they are sorted
 // in as few digits of at most 11 bits as that needs, all of one width, and a

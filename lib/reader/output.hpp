@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' output: bytes gathered in a fixed buffer and written
 // with the platform's write, so that nothing is allocated, whatever the
 // memory limit.

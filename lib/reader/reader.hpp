@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' reading of integer tokens: exactly what `std::cin >> x`
 // gives for a signed integer type, without the stream. Bytes come as each read
 // of standard input delivers them into a fixed buffer and are parsed in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Where the plain programs' readers take their bytes from: any object with
 //   std::ptrdiff_t read(char* into, std::size_t size)
 // that puts up to `size` bytes at `into` and returns how many, 0 at the end

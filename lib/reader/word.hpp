@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The word programs' reading of one word through the plain programs' reader
 // (reader.hpp), in its buffer and from its source, so that a non-blocking
 // standard input is waited on like every other program's. Two forms, each

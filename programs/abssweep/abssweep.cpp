@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // abssweep: reads n intervals as (centre, radius) pairs and prints the largest
 // number of them that share a point. Intervals that only touch do not overlap;
 // one of radius 0 never counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // abssweep's events and their sweep. Each interval gives two events, its
 // start and its end, at coordinate + MAX. The events are kept as unsigned
 // keys, twice the coordinate + MAX plus 1 for a start: sorting the keys

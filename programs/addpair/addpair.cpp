@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // addpair: the sum of two signed 16-bit integers, on the checked runtime.
 // A number or a sum outside -32768..32767 stops the program with run-time
 // error 201 before it is stored.

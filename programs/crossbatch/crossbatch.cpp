@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // crossbatch: covers the 1-cells of up to five grids with five-cell crosses
 // (a centre and its four edge neighbours), placed greedily in row-major order
 // of their centres and numbered from 1 within each test case. A test case is

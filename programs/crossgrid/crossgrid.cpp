@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // crossgrid: for each test case, reads a grid and covers cells holding 1 with
 // five-cell crosses (a centre and its four edge neighbours), placed greedily
 // in row-major order of their centres and numbered from 1. Prints the grid

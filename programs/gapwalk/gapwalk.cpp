@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // gapwalk: sorts up to 3000 positions and walks from 0 through them to the
 // end position V, never covering more than D in one go; prints the walk's
 // total X, or -1 when some gap is longer than the limit allows.

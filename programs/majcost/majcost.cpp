@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Reads a number as a word of decimal digits and tries each of its positions
 // as a candidate: that position's digit becomes the target, and a walk from
 // the rightmost digit leftwards raises digits to the target, carrying into the

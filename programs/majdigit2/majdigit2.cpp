@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Reads a number as a word of decimal digits. A number that has a majority
 // digit (one value in more than half of the positions) is written back as it
 // stands; otherwise a trial search runs over the positions from the right and

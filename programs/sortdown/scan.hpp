@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // sortdown's reading of its numbers, in the forms of the C library's "%i"
 // conversion: white space, an optional sign, then hexadecimal after "0x" or
 // "0X", octal after a leading "0", decimal otherwise. Each value is converted

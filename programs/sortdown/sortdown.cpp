@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // sortdown: reads a count and that many integers ("%i" forms: decimal, octal
 // after a leading 0, hexadecimal after 0x) and prints them largest first, one
 // per line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // splitsweep's merge of two ascending runs into a buffer, without a jump that
 // depends on the values (on unsorted data each choice would be a coin toss
 // for the processor).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // splitsweep's sort of a few values: up to eight values put in ascending
 // order by a fixed network of compare-exchanges, without a jump that depends
 // on the values. The bottom of the merge sort (ranges of a handful of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // splitsweep: the largest number of open intervals (centre - |radius|,
 // centre + |radius|) that share a point. The starts and the ends are sorted
 // separately by a top-down merge sort and then swept together, ends before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep's sweep where the exchange order cannot matter: when no position
 // holds both a start and an end, records of one position are all starts (the
 // total reaches its top at the last of them, in any order) or all ends (the

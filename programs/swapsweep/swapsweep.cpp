@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // swapsweep: reads n pairs (centre, radius), turns each into a start event
 // (+1 at centre - |radius| + 1) and an end event (-1 at centre + |radius|),
 // and prints the largest running total of the weights taken in the order the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's token table, read by the in-process conversion tests and by the
 // runs of the tokens fixture alike: every form with its value, the limits of
 // each base, and the tokens that are refused. No token holds a blank.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Would-be crosses with exactly one of their five cells spoiled, for the two
 // cross programs' tests: each arm (and the centre) in turn, at a centre in
 // the middle of a grid and at centres whose arms touch each edge, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Random swapsweep inputs for the differential tests, biased toward records
 // of equal position, where the exchange sort's order shows.
 #pragma once

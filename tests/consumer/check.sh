@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: 0BSD
 # Builds tests/consumer/countdown.cpp against an installed conrt, once through
 # its CMake package (find_package) and once through pkg-config, with each
 # compiler given (default: g++, and clang++ when it is there), and checks each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // countdown: a checked program of its own, built on an installed conrt.
 // Reads a count and writes it down to 0, one number a line; a count outside
 // 0..100 stops the program with run-time error 201 at the check in SETCOUNT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "expect.hpp"
 
 #include <gtest/gtest.h>

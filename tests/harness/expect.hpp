@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Expectations shared by the end-to-end tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A file descriptor owned by one object: closed when the owner goes, handed
 // on by moving. The harness opens many descriptors per run (pipes, memory
 // files, terminals, the seccomp listener); owning each one keeps a failed run

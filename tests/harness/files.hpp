@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The files a test reads whole: what a program wrote to a file, a reference
 // text, a program's example input.
 #pragma once

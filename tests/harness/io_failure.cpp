@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "io_failure.hpp"
 
 #include <linux/audit.h>

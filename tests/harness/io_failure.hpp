@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Failing the Nth read or write. The child installs a seccomp filter that
 // hands every read and write system call on descriptors 0 and 1 to the
 // harness; the harness lets each go on, except the Nth, which fails with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Runs under an address-space limit: finding where the loader gives up and
 // where the program itself takes over.
 #pragma once

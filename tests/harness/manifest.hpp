@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What the build says about the programs it made: the tables it writes into
 // the build tree (programs.tsv for the programs, fixtures.tsv for the test
 // fixtures), one line per program under a header line naming the columns.

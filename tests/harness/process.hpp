@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Starting a program under test: the descriptors it gets, its environment and
 // limits, and what the harness reads back. Shared by run() and Terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Random inputs shared by the end-to-end tests: words of decimal digits
 // drawn so that the majority rule is met, just missed and far missed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // run(): one program run on exact input bytes, with the standard streams,
 // limits and failing calls the options ask for; and where the programs and
 // fixtures under test are found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // End-to-end harness: runs a built program on exact input bytes and captures
 // its standard output, standard error and exit status.
 #pragma once

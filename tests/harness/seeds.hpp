@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Fuzz-seed capture. `make fuzz` runs the suite once with SUITE_SEED_DIR set;
 // then every input that run() feeds a program is kept as
 // <dir>/<program>/<hash of the input>, and the fuzzers start from those

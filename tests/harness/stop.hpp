@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The run-time error message that a checked program writes after its own
 // output, taken apart.
 #pragma once

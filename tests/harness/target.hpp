@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The platform the programs under test are built for, and how they start on
 // this machine. A build describes its own target in <build>/target.tsv; with
 // SUITE_TARGET_BUILD naming another build folder (a cross build), the suite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // An interactive run on a pseudo-terminal: input fed piece by piece and
 // output read as it arrives, to see when a program writes its output out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Linked into the tests' build of a program (<dir>/hooked/<name>), never into
 // the program itself: fails one chosen system read or write, on every system
 // alike, through the platform layer's table of system calls.

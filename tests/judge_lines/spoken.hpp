@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Put before a bundle by -include: a line written before main starts, so
 // that every program's output differs from its answer.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // abssweep done the slow, literal way, as the tests' reference: signed events
 // in one array (start + MAX positive, -(end + MAX) negative), a comparison
 // sort by absolute value, and a sweep that applies all the events of one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt's number text written out step by step, without any shortcut: the
 // shared reference of the runtime's text tests and its fuzz target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The quadratic exchange sort itself, kept as the oracle for exchange_order
 // (exchange_order.hpp).
 #pragma once

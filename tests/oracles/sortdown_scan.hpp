@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // sortdown's scanner against the C library's own "%lli" conversion followed
 // by a 32-bit range check: the shared reference of the scanner's tests and
 // its fuzz target. No test framework here; callers compare what the

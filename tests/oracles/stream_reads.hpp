@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The plain programs' reader against the stream's own formatted input, on the
 // same input handed out in the same pieces: the shared reference of the
 // reader's tests and its fuzz target. No test framework here; callers check

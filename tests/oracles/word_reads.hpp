@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The word reads of the plain reader (lib/reader/word.hpp) against the C
 // library's own: fscanf's "%<most>s" followed by a look at the next byte, and
 // `std::istream >> std::setw(most + 1)` followed by peek() on the stream

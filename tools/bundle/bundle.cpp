@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // suite-bundle: writes a program and the libraries it links as one source
 // file that a compiler turns into the same program on its own.
 //

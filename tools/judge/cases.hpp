@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The cases the judge's operands name: <name>.in files, and folders of them,
 // flat or in the layout of a problem package (data/sample, data/secret and
 // the groups below them), in natural order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "compare.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Where a program's output first differs from the expected answer: byte for
 // byte, or token by token in the manner of the usual default output checker.
 #pragma once

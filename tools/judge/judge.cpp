@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt-judge: runs a program on a folder of cases under a time, a memory and
 // an output limit, as an automatic judge does, and gives one verdict per case.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The processes below the judge: found through /proc, measured and ended.
 //
 // The judge and each case's supervisor are reapers of their descendants

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "run.hpp"
 
 #include <fcntl.h>

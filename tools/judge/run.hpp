@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // One program run as a judged case runs: its standard streams on files, under
 // a wall-clock, a memory and an output limit, its whole process tree watched
 // and, when it ends, killed.

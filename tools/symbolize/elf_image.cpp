@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "elf_image.hpp"
 
 #include <elf.h>

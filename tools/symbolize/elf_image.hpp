@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What the symbolizer needs to know of an ELF program beyond its section
 // names: where its code lies, its GNU build-id, and the name of the separate
 // file that holds its debug information, if any.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "elf_sections.hpp"
 
 #include <elf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The section names of an ELF program, to tell whether it carries debug
 // information before addr2line is asked about it. read_elf_sections() reads
 // the section table alone, field by field in the file's byte order: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The run-time error message of a checked program, and the same message with
 // each address named by its function and source line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "message_window.hpp"
 
 #include <algorithm>

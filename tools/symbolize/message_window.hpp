@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // What is kept of a program's output while it is read, piece by piece: the
 // output from the first "Runtime error " on, as far as a run-time error
 // message can reach; what comes before is only looked through, what comes

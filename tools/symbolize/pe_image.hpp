@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A Windows program (a PE image) described as the symbolizer describes an
 // ELF program: its section names (to tell whether it carries debug
 // information), its code ranges, its machine, and its image base, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 #include "regular_file.hpp"
 
 #include <fcntl.h>

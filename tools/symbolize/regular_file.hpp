@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Reading the files the symbolizer is given or finds, whatever they turn out
 // to be: a directory, a FIFO, a device, or a file too large to be a program
 // is refused with one line saying so, and nothing is read without end.

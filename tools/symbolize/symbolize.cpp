@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // conrt-symbolize: names the source lines of a checked program's run-time
 // error message.
 //

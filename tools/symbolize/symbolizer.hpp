@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A checked program's run-time error message named line by line: the steps
 // conrt-symbolize takes, shared with conrt-judge.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Bit counting and selection within one 64-bit word.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A set of cells 0..size-1 that can hold a cell, count the held cells before
 // one, and find and free the rank-th held cell, each in a few steps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The order in which the quadratic exchange sort of swapsweep leaves its
 // event records, computed in O(N log N). Only the positions matter to it.
 //

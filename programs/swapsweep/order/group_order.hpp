@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The order in which the exchange sort leaves one group: the records of one
 // position, given the slots they hold among S_k, the records of position at
 // most k in input order (see exchange_order.hpp for why that is all it takes).

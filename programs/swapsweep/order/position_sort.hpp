@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The records' indices sorted by position, ties in input order, with the
 // starts of the runs of equal positions marked.
 #pragma once

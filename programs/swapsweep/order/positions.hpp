@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // The records' positions in input order, held in 32 bits while every one of
 // them fits: that halves the memory the usual inputs touch, and memory first
 // touched costs a page fault for every page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // Where the runs of equal positions begin in the sorted records: one bit per
 // record, set at the first record of each run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: 0BSD
 // A read-only view of values in memory, as the sort and the sweeps take
 // their positions: from a vector or from swapsweep's own growing arrays.
 #pragma once
