@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "config.hpp"
 
 namespace swapsweep {
 
@@ -123,8 +124,9 @@ inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
 
 // Holds `cell`, which is not held yet, and returns how many held cells come
 // before it: the count and the update walk the same nodes, so doing both at
-// once saves a descent.
-inline std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
+// once saves a descent. Inlined into its caller's loop, as g++ does of its
+// own accord and clang++ did not (3 % of swapsweep's time on its ties).
+PLATFORM_ALWAYS_INLINE std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
   assert(!is_held(cells, cell));
   const std::size_t word = cell / 64;
   const std::uint64_t mask = std::uint64_t{1} << (cell % 64);
