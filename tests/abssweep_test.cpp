@@ -81,6 +81,8 @@ TEST(Abssweep, Overlaps) {
       {"radius 0 at a start", "2 0 10 -10 0", "1\n"},
       {"same interval three times", "3 2 2 2 2 2 2", "3\n"},
       {"negative radius", "2 0 -3 2 -3", "2\n"},
+      {"negative radius reaching just above the limit", "1 0 -4999999999", "1\n"},
+      {"negative radius at the top of the encoding", "1 9223372031854775806 -1", "1\n"},
       {"beyond 32 bits", "2\n3000000000 1000000000\n3500000000 100\n", "2\n"},
       {"start just above the limit", "1 -4000000000 999999999", "1\n"},
       {"overlap just above the limit", "2 -4000000000 999999999 -4999999998 1", "2\n"},
@@ -126,6 +128,8 @@ TEST(Abssweep, Refused) {
       {"centre at the 64-bit top", "1 9223372036854775807 0", "", 1, range},
       {"centre at the 64-bit bottom", "1 -9223372036854775808 0", "", 1, range},
       {"radius at the 64-bit bottom", "1 0 -9223372036854775808", "", 1, range},
+      {"negative radius reaching -5000000000", "1 0 -5000000000", "", 1, range},
+      {"radius one above the 64-bit bottom", "1 0 -9223372036854775807", "", 1, range},
       {"shifted copy beyond the encoding", "2 9223372026854775808 0", "", 1, range},
   });
 }

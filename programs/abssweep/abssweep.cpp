@@ -32,10 +32,16 @@ reader::Input input;
 
 // Makes the radius non-negative and moves the centre by MAX, both in place,
 // then gives the interval's start and end + MAX. Returns false when the
-// interval has no encoding: a start at or below -MAX, or an end + MAX beyond
-// 64 bits.
+// interval has no encoding: a radius of -2^63, a start at or below -MAX, or
+// an end + MAX beyond 64 bits. The radius's magnitude is taken without a
+// branch on its sign, which random input mispredicts half the time (clang++
+// made a jump of `radius < 0`; on radii of either sign it cost a tenth).
 bool encode(long long& centre, long long& radius, long long& start, long long& end) {
-  if (radius < 0 && platform::sub_overflows(0LL, radius, &radius)) return false;
+  const auto bits = static_cast<unsigned long long>(radius);
+  const unsigned long long sign = 0 - (bits >> 63);  // all ones for a negative radius
+  const unsigned long long magnitude = (bits ^ sign) - sign;
+  if (magnitude >> 63 != 0) return false;  // -2^63 has no magnitude in 64 bits
+  radius = static_cast<long long>(magnitude);
   return !platform::add_overflows(centre, MAX, &centre) && !platform::sub_overflows(centre, radius, &start) &&
          start > 0 && !platform::add_overflows(radius, centre, &end);
 }

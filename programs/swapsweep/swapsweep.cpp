@@ -79,8 +79,9 @@ int main() {
       if (i >= most_pairs) return fail("too many pairs");
       // |y| and the positions wrap modulo 2^64: the radius -2^63 stays -2^63.
       const std::uint64_t ux = static_cast<std::uint64_t>(x);
-      std::uint64_t uy = static_cast<std::uint64_t>(y);
-      if (y < 0) uy = 0 - uy;
+      // Without a branch on the sign, which radii of either sign mispredict.
+      const std::uint64_t sign = 0 - (static_cast<std::uint64_t>(y) >> 63);
+      const std::uint64_t uy = (static_cast<std::uint64_t>(y) ^ sign) - sign;
       y = static_cast<std::int64_t>(uy);
       niz2.push_back(static_cast<std::int64_t>(ux - uy + 1));
       ++k;

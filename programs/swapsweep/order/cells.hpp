@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "config.hpp"
 
 namespace swapsweep {
 
@@ -60,6 +61,30 @@ inline void make_cells(Cells& cells, std::size_t size, bool held) {
   }
 }
 
+// ones_after[c][i]: 1 for the lanes i after lane c of a node, else 0. A node
+// is updated by adding or taking off one row, lane by lane: eight lanes the
+// same way, which g++ and clang++ both make into a few vector operations.
+// (Written as `node[i] += i > child`, clang built the comparison's eight
+// results into a vector one by one, and a quarter of swapsweep's time on its
+// ties went there.)
+inline constexpr auto ones_after = [] {
+  std::array<std::array<std::uint32_t, 8>, 8> rows{};
+  for (std::size_t c = 0; c < 8; ++c)
+    for (std::size_t i = c + 1; i < 8; ++i) rows[c][i] = 1;
+  return rows;
+}();
+
+// The row is copied out first: a node is not known to be apart from the
+// table, and a loop over the two might have to be taken lane by lane.
+inline void add_after(std::uint32_t* node, std::uint32_t child) {
+  const std::array<std::uint32_t, 8> row = ones_after[child];
+  for (std::uint32_t i = 0; i < 8; ++i) node[i] += row[i];
+}
+inline void take_after(std::uint32_t* node, std::uint32_t child) {
+  const std::array<std::uint32_t, 8> row = ones_after[child];
+  for (std::uint32_t i = 0; i < 8; ++i) node[i] -= row[i];
+}
+
 // Whether `cell`, one of the set's, is held.
 inline bool is_held(const Cells& cells, std::uint32_t cell) {
   assert(cell < cells.size);
@@ -75,7 +100,7 @@ inline void hold(Cells& cells, std::uint32_t cell) {
     const std::size_t lane = cells.level_start[l] + (word >> (3 * l));
     std::uint32_t* node = cells.lanes.data() + (lane & ~std::size_t{7});
     const std::uint32_t child = lane & 7;
-    for (std::uint32_t i = 0; i < 8; ++i) node[i] += i > child;
+    add_after(node, child);
   }
 }
 
@@ -89,7 +114,7 @@ inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
     std::uint32_t child = 0;
     for (std::uint32_t i = 1; i < 8; ++i) child += node[i] <= rank;
     rank -= node[child];
-    for (std::uint32_t i = 0; i < 8; ++i) node[i] -= i > child;
+    take_after(node, child);
     item = 8 * item + child;
   }
   assert(item < cells.bits.size());  // select_bit checks that the word has the cell
@@ -100,8 +125,9 @@ inline std::uint32_t take(Cells& cells, std::uint32_t rank) {
 
 // Holds `cell`, which is not held yet, and returns how many held cells come
 // before it: the count and the update walk the same nodes, so doing both at
-// once saves a descent.
-inline std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
+// once saves a descent. Inlined into its caller's loop, as g++ does of its
+// own accord and clang++ did not (3 % of swapsweep's time on its ties).
+PLATFORM_ALWAYS_INLINE std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
   assert(!is_held(cells, cell));
   const std::size_t word = cell / 64;
   const std::uint64_t mask = std::uint64_t{1} << (cell % 64);
@@ -112,7 +138,7 @@ inline std::uint32_t hold_counting(Cells& cells, std::uint32_t cell) {
     std::uint32_t* node = cells.lanes.data() + (lane & ~std::size_t{7});
     const std::uint32_t child = lane & 7;
     sum += node[child];
-    for (std::uint32_t i = 0; i < 8; ++i) node[i] += i > child;
+    add_after(node, child);
   }
   return sum;
 }
