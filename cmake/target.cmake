@@ -22,8 +22,6 @@ endif()
 #                               tools, conrt-judge and the symbolizer are
 #                               not built), .zip archives, the start-up code
 #                               linked into each program
-#   SUITE_DEBIAN_ARCHITECTURE   the .deb's architecture in a cross build
-#                               (a native build asks dpkg)
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(SUITE_WINDOWS ON)
 else()

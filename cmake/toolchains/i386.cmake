@@ -5,7 +5,6 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(SUITE_TRIPLE i686-linux-gnu)
 set(SUITE_PLATFORM linux-i386)
-set(SUITE_DEBIAN_ARCHITECTURE i386)
 include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)
 # Position-independent i386 code reaches a switch's jump table through labels
 # of the assembler's own (".L102"), which stay in the symbol table; addr2line
